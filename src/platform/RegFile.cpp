@@ -1,0 +1,362 @@
+#include "platform/RegFile.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+const QString Header = QStringLiteral("Windows Registry Editor Version 5.00");
+const QString OldHeader = QStringLiteral("REGEDIT4");
+const QString DwordPrefix = QStringLiteral("dword:");
+const QString HexStringPrefix = QStringLiteral("hex(1):");
+
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
+bool isHexDigits(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+// A reason for refusing the file, with the 1-based line number.
+QString lineError(qsizetype index, const QString& what) {
+    return QStringLiteral("line %1 %2").arg(index + 1).arg(what);
+}
+
+// Text that is not valid in its encoding is refused rather than replaced, so that a rewrite
+// cannot lose it.
+std::optional<QString> decode(QByteArrayView data, QString* error) {
+    if (data.startsWith("\xFF\xFE")) {
+        data = data.sliced(2);
+        QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        const QString text = decoder(data);
+        if (data.size() % 2 == 0 && QStringView(text).isValidUtf16())
+            return text;
+        const QStringList lines = text.split(u'\n');
+        qsizetype bad = 0;
+        while (bad + 1 < lines.size() && QStringView(lines[bad]).isValidUtf16())
+            ++bad;
+        if (error)
+            *error = lineError(bad, QStringLiteral("is not valid UTF-16 text"));
+        return std::nullopt;
+    }
+
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(data);
+    if (!decoder.hasError())
+        return text;
+    const QList<QByteArray> lines = data.toByteArray().split('\n');
+    qsizetype bad = 0;
+    for (; bad + 1 < lines.size(); ++bad) {
+        QStringDecoder lineDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString line = lineDecoder(lines[bad]); // decodes only when converted
+        if (lineDecoder.hasError())
+            break;
+    }
+    if (error)
+        *error = lineError(bad, QStringLiteral("is not valid UTF-8 text"));
+    return std::nullopt;
+}
+
+QStringView withoutTrailingCr(QStringView line) {
+    while (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+// Reads a quoted text from just after its opening quote. \\ and \" stand for \ and ";
+// any other backslash is kept with the character after it. Returns the position just after
+// the closing quote, or -1 when the quote is not closed.
+qsizetype readQuoted(QStringView line, qsizetype from, QString& text) {
+    text.clear();
+    for (qsizetype i = from; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            return i + 1;
+        if (line[i] == u'\\' && i + 1 < line.size() &&
+            (line[i + 1] == u'\\' || line[i + 1] == u'"'))
+            ++i;
+        text += line[i];
+    }
+    return -1;
+}
+
+void appendQuoted(QString& out, const QString& text) {
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'"')
+            out += u'\\';
+        out += c;
+    }
+    out += u'"';
+}
+
+// hex(1): a string as UTF-16LE bytes, usually with its terminating NUL, possibly over
+// several lines each ending in "\". Nothing when the bytes do not make a string.
+std::optional<QString> decodeHexString(QStringView data) {
+    QString digits;
+    const QList<QStringView> lines = data.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringView line = lines[i].trimmed();
+        if (i + 1 < lines.size())
+            line.chop(1); // the "\" that continues it
+        for (const QChar c : line) {
+            if (!c.isSpace())
+                digits += c;
+        }
+    }
+    if (digits.isEmpty())
+        return QString();
+
+    const QList<QStringView> bytes = QStringView(digits).split(u',');
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    for (const QStringView byte : bytes) {
+        if (byte.isEmpty() || byte.size() > 2 || !isHexDigits(byte))
+            return std::nullopt;
+    }
+    QString text;
+    text.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        text += QChar(bytes[i].toUShort(nullptr, 16) | bytes[i + 1].toUShort(nullptr, 16) << 8);
+    if (text.endsWith(QChar(u'\0')))
+        text.chop(1);
+    return text;
+}
+
+void appendHexString(QString& out, const QString& text) {
+    const auto appendByte = [&out](unsigned byte) {
+        out += QLatin1Char("0123456789abcdef"[byte >> 4]);
+        out += QLatin1Char("0123456789abcdef"[byte & 0xF]);
+        out += u',';
+    };
+    out += HexStringPrefix;
+    for (const QChar c : text) {
+        appendByte(c.unicode() & 0xFF);
+        appendByte(c.unicode() >> 8);
+    }
+    out += QLatin1String("00,00");
+}
+
+// A control character would break the value's line, and text that is not valid UTF-16
+// would not survive UTF-8: such strings are written in hex.
+bool needsHex(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20)
+            return true;
+    }
+    return !QStringView(text).isValidUtf16();
+}
+
+// `written` is everything after "=", with any continuation lines.
+RegValue parseValue(const QString& written) {
+    const QStringView trimmed = QStringView(written).trimmed();
+    if (trimmed.startsWith(u'"')) {
+        RegValue value;
+        if (readQuoted(trimmed, 1, value.text) == trimmed.size())
+            return value;
+    } else if (trimmed.startsWith(DwordPrefix, Qt::CaseInsensitive)) {
+        const QStringView digits = trimmed.sliced(DwordPrefix.size());
+        if (!digits.isEmpty() && digits.size() <= 8 && isHexDigits(digits))
+            return RegValue::integer(qint32(digits.toUInt(nullptr, 16)));
+    } else if (trimmed.startsWith(HexStringPrefix, Qt::CaseInsensitive)) {
+        if (const std::optional<QString> text =
+                decodeHexString(trimmed.sliced(HexStringPrefix.size())))
+            return RegValue::string(*text);
+    }
+    return {RegValue::Type::Other, written, 0};
+}
+
+void appendValue(QString& out, const RegValue& value) {
+    switch (value.type) {
+    case RegValue::Type::String:
+        if (needsHex(value.text))
+            appendHexString(out, value.text);
+        else
+            appendQuoted(out, value.text);
+        break;
+    case RegValue::Type::Integer:
+        out += DwordPrefix;
+        out += QStringLiteral("%1").arg(quint32(value.number), 8, 16, QLatin1Char('0'));
+        break;
+    case RegValue::Type::Other:
+        out += value.text;
+        break;
+    }
+}
+
+} // namespace
+
+const RegValue* RegKey::value(const QString& name) const {
+    const auto found = index_.constFind(folded(name));
+    return found == index_.cend() ? nullptr : &entries_[*found].value;
+}
+
+bool RegKey::setValue(const QString& name, const RegValue& value) {
+    if (!RegFile::canHoldName(name))
+        return false;
+    const QString key = folded(name);
+    const auto found = index_.constFind(key);
+    if (found != index_.cend()) {
+        entries_[*found].value = value;
+    } else {
+        index_.insert(key, entries_.size());
+        entries_.append({name, value});
+    }
+    return true;
+}
+
+bool RegKey::removeValue(const QString& name) {
+    const auto found = index_.constFind(folded(name));
+    if (found == index_.cend())
+        return false;
+    const qsizetype position = *found;
+    index_.erase(found);
+    entries_.removeAt(position);
+    for (qsizetype& later : index_) {
+        if (later > position)
+            --later;
+    }
+    return true;
+}
+
+bool RegFile::canHoldName(const QString& name) {
+    return !name.contains(u'\n') && QStringView(name).isValidUtf16();
+}
+
+QStringList RegFile::keyNames() const {
+    QStringList names;
+    names.reserve(qsizetype(keys_.size()));
+    for (const RegKey& key : keys_)
+        names += key.name();
+    return names;
+}
+
+bool RegFile::hasKey(const QString& name) const {
+    const QString wanted = folded(name);
+    if (index_.contains(wanted))
+        return true;
+    const QString parent = wanted + u'\\';
+    for (auto it = index_.keyBegin(); it != index_.keyEnd(); ++it) {
+        if (it->startsWith(parent))
+            return true;
+    }
+    return false;
+}
+
+const RegKey* RegFile::key(const QString& name) const {
+    const auto found = index_.constFind(folded(name));
+    return found == index_.cend() ? nullptr : &keys_[std::size_t(*found)];
+}
+
+RegKey* RegFile::key(const QString& name) {
+    return const_cast<RegKey*>(std::as_const(*this).key(name));
+}
+
+RegKey* RegFile::addKey(const QString& name) {
+    if (RegKey* existing = key(name))
+        return existing;
+    if (!canHoldName(name))
+        return nullptr;
+    index_.insert(folded(name), qsizetype(keys_.size()));
+    return &keys_.emplace_back(name);
+}
+
+std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
+    const std::optional<QString> text = decode(data, error);
+    if (!text)
+        return std::nullopt;
+    const auto fail = [error](qsizetype index, const QString& what) {
+        if (error)
+            *error = lineError(index, what);
+        return std::nullopt;
+    };
+
+    const QStringList lines = text->split(u'\n');
+    RegFile file;
+    qsizetype i = 0;
+    while (i < lines.size() && lines[i].trimmed().isEmpty())
+        ++i;
+    if (i == lines.size())
+        return file;
+    const QString header = lines[i].trimmed();
+    if (header != Header && header != OldHeader)
+        return fail(i, QStringLiteral("is not a registry file header"));
+
+    RegKey* key = nullptr;
+    for (++i; i < lines.size(); ++i) {
+        const QStringView line = withoutTrailingCr(lines[i]).trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (line.size() < 2 || !line.endsWith(u']'))
+                return fail(i, QStringLiteral("has a key name without its closing ']'"));
+            key = file.addKey(line.sliced(1, line.size() - 2).toString());
+            continue;
+        }
+        if (!line.startsWith(u'"') && !line.startsWith(u'@'))
+            return fail(i, QStringLiteral("is not a key, a value or a comment"));
+        if (!key)
+            return fail(i, QStringLiteral("holds a value before any key"));
+
+        QString name; // "" for @, the default value
+        qsizetype at = 1;
+        if (line.startsWith(u'"')) {
+            at = readQuoted(line, 1, name);
+            if (at < 0)
+                return fail(i, QStringLiteral("has a value name without its closing quote"));
+        }
+        while (at < line.size() && line[at].isSpace())
+            ++at;
+        if (at == line.size() || line[at] != u'=')
+            return fail(i, QStringLiteral("has a value name without '='"));
+        ++at;
+        while (at < line.size() && line[at].isSpace())
+            ++at;
+
+        // A trailing "\" continues the value on the next line, taken as it is; a blank line
+        // ends it.
+        QString written = line.sliced(at).toString();
+        while (written.trimmed().endsWith(u'\\') && i + 1 < lines.size() &&
+               !lines[i + 1].trimmed().isEmpty()) {
+            ++i;
+            written += u'\n';
+            written += withoutTrailingCr(lines[i]);
+        }
+        key->setValue(name, parseValue(written));
+    }
+    return file;
+}
+
+QByteArray RegFile::toBytes() const {
+    QString out;
+    out.reserve(4096);
+    out += Header;
+    out += QLatin1String("\n\n");
+    for (const RegKey& key : keys_) {
+        out += u'[';
+        out += key.name();
+        out += QLatin1String("]\n");
+        for (const RegKey::Entry& entry : key.entries()) {
+            if (entry.name.isEmpty())
+                out += u'@';
+            else
+                appendQuoted(out, entry.name);
+            out += u'=';
+            appendValue(out, entry.value);
+            out += u'\n';
+            // Such a value ended at a blank line or at the end of the file; without the blank
+            // line it would take in the next one.
+            if (entry.value.type == RegValue::Type::Other &&
+                QStringView(entry.value.text).trimmed().endsWith(u'\\'))
+                out += u'\n';
+        }
+        out += u'\n';
+    }
+    return out.toUtf8();
+}

@@ -1,0 +1,416 @@
+#include "platform/RegFile.h"
+
+#include <QStringEncoder>
+#include <QTest>
+#include <limits>
+
+namespace {
+
+const QByteArray Header = QByteArrayLiteral("Windows Registry Editor Version 5.00\n\n");
+const QString Key = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2");
+
+// One line per key and per value: "[key]", "name=s:text", "name=i:42", "name=o:as written".
+QStringList describe(const RegFile& file) {
+    QStringList lines;
+    for (const QString& keyName : file.keyNames()) {
+        lines += u'[' + keyName + u']';
+        for (const RegKey::Entry& entry : file.key(keyName)->entries()) {
+            switch (entry.value.type) {
+            case RegValue::Type::String:
+                lines += entry.name + QStringLiteral("=s:") + entry.value.text;
+                break;
+            case RegValue::Type::Integer:
+                lines += entry.name + QStringLiteral("=i:") + QString::number(entry.value.number);
+                break;
+            case RegValue::Type::Other:
+                lines += entry.name + QStringLiteral("=o:") + entry.value.text;
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+QByteArray utf16WithBom(const QString& text) {
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+RegFile parsed(const QByteArray& data) {
+    QString error;
+    const std::optional<RegFile> file = RegFile::fromBytes(data, &error);
+    if (!file)
+        qWarning("unexpected parse error: %s", qPrintable(error));
+    return file.value_or(RegFile());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RegFile)
+
+class TestRegFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void damage_data();
+    void damage();
+    void writesTheExportFormat();
+    void otherValuesAreWrittenBackAsTheyWere();
+    void roundTrip_data();
+    void roundTrip();
+    void namesCompareCaseInsensitivelyAndKeepTheirCase();
+    void removingAValueKeepsTheOthersFindable();
+    void parentKeysExist();
+    void refusesNamesTheFileCannotHold();
+};
+
+void TestRegFile::parse_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray body = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
+                            "\"FirstRun\"=\"5/03/2024 14:07:09\"\n"
+                            "\"SavePos\"=dword:00000001\n";
+    const QStringList bodyValues = {u'[' + Key + u']',
+                                    QStringLiteral("FirstRun=s:5/03/2024 14:07:09"),
+                                    QStringLiteral("SavePos=i:1")};
+
+    QTest::newRow("version 5 header") << Header + body << bodyValues;
+    QTest::newRow("REGEDIT4 header") << "REGEDIT4\n\n" + body << bodyValues;
+    QTest::newRow("CRLF") << QByteArray(Header + body).replace("\n", "\r\n") << bodyValues;
+    QTest::newRow("UTF-8 BOM") << "\xEF\xBB\xBF" + Header + body << bodyValues;
+    QTest::newRow("UTF-16LE BOM, CRLF")
+        << utf16WithBom(QString::fromUtf8(Header + body + "\"Location1\"=\"Zürich 東京\"\n")
+                            .replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
+        << bodyValues + QStringList{QStringLiteral("Location1=s:Zürich 東京")};
+    QTest::newRow("UTF-8 without BOM")
+        << Header + "[K]\n\"Location1\"=\"Zürich 東京 😀\"\n"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("Location1=s:Zürich 東京 😀")};
+
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("blank") << QByteArray(" \n\r\n\t") << QStringList();
+    QTest::newRow("UTF-8 BOM only") << QByteArray("\xEF\xBB\xBF") << QStringList();
+    QTest::newRow("UTF-16 BOM only") << QByteArray("\xFF\xFE") << QStringList();
+    QTest::newRow("header only") << QByteArray("Windows Registry Editor Version 5.00")
+                                 << QStringList();
+
+    QTest::newRow("comments and blank lines")
+        << "\n\n" + Header +
+               "; exported by hand\n[K]\n\n; a comment\n\"a\"=\"1\"\n  \n\"b\"=\"2\"\n"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("a=s:1"), QStringLiteral("b=s:2")};
+    QTest::newRow("escapes") << Header + "[K]\n"
+                                         "\"Name1\"=\"Anna \\\"Annie\\\" Berg\"\n"
+                                         "\"Path\"=\"C:\\\\Temp\\\\\"\n"
+                                         "\"Other\"=\"a\\tb\\\"\n"
+                                         "\"n\\\"q\\\\\"=\"\"\n"
+                             << QStringList{QStringLiteral("[K]"),
+                                            QStringLiteral("Name1=s:Anna \"Annie\" Berg"),
+                                            QStringLiteral("Path=s:C:\\Temp\\"),
+                                            QStringLiteral("Other=o:\"a\\tb\\\""),
+                                            QStringLiteral("n\"q\\=s:")};
+    QTest::newRow("backslash before another character is kept")
+        << Header + "[K]\n\"Tab\"=\"a\\tb\\x\"\n"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("Tab=s:a\\tb\\x")};
+    QTest::newRow("default value and spaces around =")
+        << Header + "[K]\n@=\"default\"\n\"a\" = \"b\"\n  \"c\"=dword:2  \n"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("=s:default"), QStringLiteral("a=s:b"),
+                       QStringLiteral("c=i:2")};
+    QTest::newRow("dwords")
+        << Header + "[K]\n\"a\"=dword:00000000\n\"b\"=dword:ffffffff\n\"c\"=dword:7FFFFFFF\n"
+                    "\"d\"=dword:80000000\n\"e\"=dword:1\n\"f\"=dword:0000Ab\n"
+        << QStringList{QStringLiteral("[K]"),
+                       QStringLiteral("a=i:0"),
+                       QStringLiteral("b=i:-1"),
+                       QStringLiteral("c=i:2147483647"),
+                       QStringLiteral("d=i:-2147483648"),
+                       QStringLiteral("e=i:1"),
+                       QStringLiteral("f=i:171")};
+    QTest::newRow("other values as written")
+        << Header + "[K]\n\"bin\"=hex:01,02\n\"exp\"=hex(2):25,00,00,00\n"
+                    "\"long\"=dword:123456789\n\"empty\"=dword:\n\"notHex\"=dword:12g4\n"
+                    "\"signed\"=dword:-1\n\"after\"=\"b\" c\n\"open\"=\"unterminated\n"
+                    "\"nothing\"=\n"
+        << QStringList{QStringLiteral("[K]"),
+                       QStringLiteral("bin=o:hex:01,02"),
+                       QStringLiteral("exp=o:hex(2):25,00,00,00"),
+                       QStringLiteral("long=o:dword:123456789"),
+                       QStringLiteral("empty=o:dword:"),
+                       QStringLiteral("notHex=o:dword:12g4"),
+                       QStringLiteral("signed=o:dword:-1"),
+                       QStringLiteral("after=o:\"b\" c"),
+                       QStringLiteral("open=o:\"unterminated"),
+                       QStringLiteral("nothing=o:")};
+    QTest::newRow("continued lines")
+        << Header + "[K]\n\"bin\"=hex:01,02,\\\r\n  03,04,\\\n  05\n\"next\"=\"x\"\n"
+        << QStringList{QStringLiteral("[K]"),
+                       QStringLiteral("bin=o:hex:01,02,\\\n  03,04,\\\n  05"),
+                       QStringLiteral("next=s:x")};
+    QTest::newRow("a blank line ends a continued value")
+        << Header + "[K]\n\"bin\"=hex:01,\\\n\n\"next\"=\"x\"\n\"last\"=hex:02,\\"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("bin=o:hex:01,\\"),
+                       QStringLiteral("next=s:x"), QStringLiteral("last=o:hex:02,\\")};
+    QTest::newRow("hex(1) strings")
+        << Header + "[K]\n\"a\"=hex(1):41,00,e9,00,00,00\n"
+                    "\"b\"=hex(1):61,00,0a,00,\\\n  62,00,00,00\n"
+                    "\"c\"=hex(1):41,00\n\"d\"=hex(1):\n\"E\"=HEX(1):00,00,00,00\n"
+        << QStringList{QStringLiteral("[K]"),      QStringLiteral("a=s:Aé"),
+                       QStringLiteral("b=s:a\nb"), QStringLiteral("c=s:A"),
+                       QStringLiteral("d=s:"),     QStringLiteral("E=s:") + QChar(u'\0')};
+    QTest::newRow("hex(1) that is no string")
+        << Header + "[K]\n\"odd\"=hex(1):41,00,00\n\"bad\"=hex(1):41,zz\n\"gap\"=hex(1):41,,00,00\n"
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("odd=o:hex(1):41,00,00"),
+                       QStringLiteral("bad=o:hex(1):41,zz"),
+                       QStringLiteral("gap=o:hex(1):41,,00,00")};
+    QTest::newRow("names compare case-insensitively, first case kept")
+        << Header + "[HKEY_LOCAL_MACHINE\\A]\n\"Name\"=\"1\"\n\"NAME\"=\"2\"\n"
+                    "[hkey_local_machine\\a]\n\"other\"=\"3\"\n"
+        << QStringList{QStringLiteral("[HKEY_LOCAL_MACHINE\\A]"), QStringLiteral("Name=s:2"),
+                       QStringLiteral("other=s:3")};
+    QTest::newRow("unknown keys kept in order")
+        << Header + "[HKEY_CLASSES_ROOT\\.reg]\n@=\"regfile\"\n[HKEY_CURRENT_USER\\X]\n"
+                    "[Not a root\\ at ] all]\n\"v\"=\"w\"\n[]\n"
+        << QStringList{QStringLiteral("[HKEY_CLASSES_ROOT\\.reg]"),
+                       QStringLiteral("=s:regfile"),
+                       QStringLiteral("[HKEY_CURRENT_USER\\X]"),
+                       QStringLiteral("[Not a root\\ at ] all]"),
+                       QStringLiteral("v=s:w"),
+                       QStringLiteral("[]")};
+}
+
+void TestRegFile::parse() {
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, expected);
+
+    QString error;
+    const std::optional<RegFile> file = RegFile::fromBytes(data, &error);
+    QVERIFY2(file, qPrintable(error));
+    QCOMPARE(describe(*file), expected);
+}
+
+void TestRegFile::damage_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no header") << QByteArray("[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\n")
+                               << QStringLiteral("line 1 is not a registry file header");
+    QTest::newRow("another header")
+        << QByteArray("\r\n\r\nWindows Registry Editor Version 4.00\r\n")
+        << QStringLiteral("line 3 is not a registry file header");
+    QTest::newRow("comment before the header")
+        << "; settings\n" + Header << QStringLiteral("line 1 is not a registry file header");
+    QTest::newRow("value before any key") << Header + "\"a\"=\"b\"\n"
+                                          << QStringLiteral("line 3 holds a value before any key");
+    QTest::newRow("not a key, value or comment")
+        << Header + "[K]\r\n\"a\"=\"b\"\r\nhello\r\n"
+        << QStringLiteral("line 5 is not a key, a value or a comment");
+    QTest::newRow("unclosed [") << Header + "[K]\n[HKEY_LOCAL_MACHINE\\A\n"
+                                << QStringLiteral("line 4 has a key name without its closing ']'");
+    QTest::newRow("[ alone") << Header + "["
+                             << QStringLiteral("line 3 has a key name without its closing ']'");
+    QTest::newRow("text after ]") << Header + "[K] more\n"
+                                  << QStringLiteral(
+                                         "line 3 has a key name without its closing ']'");
+    QTest::newRow("unterminated value name")
+        << Header + "[K]\n\"abc\n"
+        << QStringLiteral("line 4 has a value name without its closing quote");
+    QTest::newRow("value name without =") << Header + "[K]\n\"a\" \"b\"\n"
+                                          << QStringLiteral("line 4 has a value name without '='");
+    QTest::newRow("@ without =") << Header + "[K]\n@\n"
+                                 << QStringLiteral("line 4 has a value name without '='");
+    QTest::newRow("invalid UTF-8") << Header + "[K]\n\"a\"=\"\xC3\x28\"\n\"b\"=\"c\"\n"
+                                   << QStringLiteral("line 4 is not valid UTF-8 text");
+    QTest::newRow("UTF-8 cut short")
+        << Header + "[K]\n\"a\"=\"\xE2\x82" << QStringLiteral("line 4 is not valid UTF-8 text");
+    QTest::newRow("UTF-16 of odd length")
+        << utf16WithBom(QString::fromLatin1(Header + "[K]\n")) + 'x'
+        << QStringLiteral("line 4 is not valid UTF-16 text");
+    QTest::newRow("UTF-16 lone surrogate")
+        << utf16WithBom(QString::fromLatin1(Header + "[K]\n\"a\"=\"") + QChar(0xD800) + u'"')
+        << QStringLiteral("line 4 is not valid UTF-16 text");
+}
+
+void TestRegFile::damage() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, error);
+
+    QString reason;
+    QVERIFY(!RegFile::fromBytes(data, &reason));
+    QCOMPARE(reason, error);
+}
+
+void TestRegFile::writesTheExportFormat() {
+    RegFile file;
+    RegKey* key = file.addKey(Key);
+    QVERIFY(key);
+    key->setValue(QStringLiteral("FirstRun"),
+                  RegValue::string(QStringLiteral("5/03/2024 14:07:09")));
+    key->setValue(QStringLiteral("SavePos"), RegValue::integer(1));
+    key->setValue(QStringLiteral("Delay"), RegValue::integer(-5));
+    key->setValue(QString(), RegValue::string(QStringLiteral("default")));
+    key->setValue(QStringLiteral("Name1"), RegValue::string(QStringLiteral("Anna \"Annie\" Berg")));
+    key->setValue(QStringLiteral("Path"), RegValue::string(QStringLiteral("C:\\Temp")));
+    key->setValue(QStringLiteral("Lines"), RegValue::string(QStringLiteral("a\nb")));
+    key->setValue(QStringLiteral("Town"), RegValue::string(QStringLiteral("Zürich")));
+    file.addKey(QStringLiteral("HKEY_CURRENT_USER\\Empty"));
+
+    QCOMPARE(file.toBytes(), Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
+                                      "\"FirstRun\"=\"5/03/2024 14:07:09\"\n"
+                                      "\"SavePos\"=dword:00000001\n"
+                                      "\"Delay\"=dword:fffffffb\n"
+                                      "@=\"default\"\n"
+                                      "\"Name1\"=\"Anna \\\"Annie\\\" Berg\"\n"
+                                      "\"Path\"=\"C:\\\\Temp\"\n"
+                                      "\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\n"
+                                      "\"Town\"=\"Z\xC3\xBCrich\"\n"
+                                      "\n"
+                                      "[HKEY_CURRENT_USER\\Empty]\n"
+                                      "\n");
+    QCOMPARE(RegFile().toBytes(), Header);
+}
+
+void TestRegFile::otherValuesAreWrittenBackAsTheyWere() {
+    const QByteArray data = Header + "[K]\r\n\"bin\"=hex:01,02,\\\r\n  03\r\n"
+                                     "\"exp\"=hex(2):25,00,00,00\r\n\"bad\"=dword:-1\r\n";
+    QCOMPARE(parsed(data).toBytes(), Header + "[K]\n\"bin\"=hex:01,02,\\\n  03\n"
+                                              "\"exp\"=hex(2):25,00,00,00\n\"bad\"=dword:-1\n\n");
+}
+
+void TestRegFile::roundTrip_data() {
+    QTest::addColumn<RegFile>("file");
+
+    const QStringList texts = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("quote \" and backslash \\ and \\\""),
+        QStringLiteral("C:\\path\\"),
+        QStringLiteral("\\"),
+        QStringLiteral("line\nbreak\r\nand\rreturns\r"),
+        QStringLiteral("tab\there"),
+        QString::fromUtf16(u"nul\0inside", 10),
+        QString::fromUtf16(u"ends with nul\0", 14),
+        QStringLiteral("\x01\x1f"),
+        QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral(" surrogate"),
+        QStringLiteral("Zürich 東京 😀"),
+        QStringLiteral("  spaces around  "),
+        QStringLiteral("; not a comment"),
+        QStringLiteral("[not a key]"),
+        QStringLiteral("=\"@\"="),
+        QStringLiteral("ends with backslash \\"),
+    };
+    const QStringList names = {
+        QString(),
+        QStringLiteral("Name1"),
+        QStringLiteral("with \"quotes\""),
+        QStringLiteral("back\\slash\\"),
+        QStringLiteral("@"),
+        QStringLiteral("; semicolon"),
+        QStringLiteral("tab\tand\rreturn"),
+        QStringLiteral("  spaced = "),
+        QStringLiteral("[bracket]"),
+    };
+
+    RegFile strings;
+    RegKey* key = strings.addKey(Key);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        key->setValue(QStringLiteral("s%1").arg(i), RegValue::string(texts[i]));
+    QTest::newRow("strings") << strings;
+
+    RegFile named;
+    key = named.addKey(Key);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        key->setValue(names[i], RegValue::integer(qint32(i)));
+    QTest::newRow("value names") << named;
+
+    RegFile integers;
+    key = integers.addKey(Key);
+    for (const qint32 n :
+         {0, 1, -1, 255, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()})
+        key->setValue(QString::number(n), RegValue::integer(n));
+    QTest::newRow("integers") << integers;
+
+    RegFile keys;
+    for (const QString& name :
+         {QStringLiteral("HKEY_LOCAL_MACHINE\\A"), QStringLiteral("HKEY_CURRENT_USER\\A"),
+          QStringLiteral(" spaced key "), QStringLiteral("with ] inside"), QString(),
+          QStringLiteral("HKEY_CLASSES_ROOT\\tab\there")})
+        keys.addKey(name)->setValue(QStringLiteral("v"), RegValue::string(name));
+    QTest::newRow("keys") << keys;
+
+    QTest::newRow("values of other types")
+        << parsed(Header + "[K]\n\"bin\"=hex:01,02,\\\n  03,04,\\\n  05   \n\"cut\"=hex:01,\\\n"
+                           "\"swallowed\"=\"x\"\n\"end\"=hex:02,\\\n\n\"bad\"=\"a\" b\n");
+}
+
+void TestRegFile::roundTrip() {
+    QFETCH(RegFile, file);
+
+    QString error;
+    const std::optional<RegFile> back = RegFile::fromBytes(file.toBytes(), &error);
+    QVERIFY2(back, qPrintable(error));
+    QCOMPARE(describe(*back), describe(file));
+    QVERIFY(*back == file);
+}
+
+void TestRegFile::namesCompareCaseInsensitivelyAndKeepTheirCase() {
+    RegFile file =
+        parsed(Header + "[HKEY_LOCAL_MACHINE\\Software\\Pelliton]\n\"Name1\"=\"Anna\"\n");
+
+    RegKey* key = file.key(QStringLiteral("hkey_local_machine\\SOFTWARE\\pelliton"));
+    QVERIFY(key);
+    QCOMPARE(file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\PELLITON")), key);
+    QVERIFY(key->value(QStringLiteral("NAME1")));
+    QCOMPARE(key->value(QStringLiteral("name1"))->text, QStringLiteral("Anna"));
+
+    key->setValue(QStringLiteral("NAME1"), RegValue::string(QStringLiteral("Bob")));
+    QCOMPARE(describe(file),
+             (QStringList{QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Pelliton]"),
+                          QStringLiteral("Name1=s:Bob")}));
+}
+
+void TestRegFile::removingAValueKeepsTheOthersFindable() {
+    RegFile file;
+    RegKey* key = file.addKey(Key);
+    for (int i = 1; i <= 4; ++i)
+        key->setValue(QStringLiteral("Name%1").arg(i), RegValue::integer(i));
+
+    QVERIFY(key->removeValue(QStringLiteral("name2")));
+    QVERIFY(!key->removeValue(QStringLiteral("Name2")));
+    QVERIFY(!key->value(QStringLiteral("Name2")));
+    QCOMPARE(key->value(QStringLiteral("Name3"))->number, 3);
+    QCOMPARE(key->value(QStringLiteral("Name4"))->number, 4);
+
+    key->setValue(QStringLiteral("Name4"), RegValue::integer(40));
+    key->setValue(QStringLiteral("Name2"), RegValue::integer(20));
+    QCOMPARE(describe(file), (QStringList{u'[' + Key + u']', QStringLiteral("Name1=i:1"),
+                                          QStringLiteral("Name3=i:3"), QStringLiteral("Name4=i:40"),
+                                          QStringLiteral("Name2=i:20")}));
+}
+
+void TestRegFile::parentKeysExist() {
+    const RegFile file = parsed(Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n");
+
+    QVERIFY(file.hasKey(Key));
+    QVERIFY(file.hasKey(QStringLiteral("hkey_local_machine\\software\\pelliton")));
+    QVERIFY(file.hasKey(QStringLiteral("HKEY_LOCAL_MACHINE")));
+    QVERIFY(!file.key(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE")));
+    QVERIFY(!file.hasKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFT")));
+    QVERIFY(!file.hasKey(Key + QStringLiteral("\\3")));
+    QVERIFY(!file.hasKey(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE")));
+}
+
+void TestRegFile::refusesNamesTheFileCannotHold() {
+    RegFile file;
+    QVERIFY(!file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\a\nb")));
+    QVERIFY(!file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\") + QChar(0xDC00)));
+    QVERIFY(file.keyNames().isEmpty());
+
+    RegKey* key = file.addKey(Key);
+    QVERIFY(!key->setValue(QStringLiteral("a\nb"), RegValue::integer(1)));
+    QVERIFY(!key->setValue(QChar(0xD800), RegValue::integer(1)));
+    QVERIFY(key->entries().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRegFile)
+#include "tst_regfile.moc"

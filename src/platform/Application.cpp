@@ -1,0 +1,120 @@
+#include "platform/Application.h"
+
+#include "platform/Exceptions.h"
+#include "platform/MessageDlg.h"
+
+#include <QEvent>
+#include <QWidget>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program ends only through Terminate, so closing a dialog opened from the tray
+    // while the main window is hidden never ends it.
+    setQuitOnLastWindowClosed(false);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    Application = nullptr;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception(QStringLiteral("Unknown error")));
+    }
+    return false;
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    MessageDlg(own ? own->Message() : QString::fromUtf8(error.what()), TMsgDlgType::mtError, mbOK);
+}
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    if (mainForm_)
+        mainForm_->setWindowTitle(title);
+}
+
+void TApplication::SetMainForm(QWidget* form) {
+    if (mainForm_)
+        mainForm_->removeEventFilter(this);
+    mainForm_ = form;
+    if (mainForm_) {
+        mainForm_->installEventFilter(this);
+        mainForm_->setWindowTitle(title_);
+        minimized_ = mainForm_->isMinimized();
+    }
+}
+
+void TApplication::Minimize() {
+    if (minimized_)
+        return;
+    // Not showMinimized(): it shows the window again after the state change, undoing a hook
+    // that has just hidden it to the tray.
+    if (mainForm_ && mainForm_->isVisible())
+        mainForm_->setWindowState((mainForm_->windowState() & ~Qt::WindowActive) |
+                                  Qt::WindowMinimized);
+    SetMinimizedState(true);
+}
+
+void TApplication::Restore() {
+    if (!minimized_)
+        return;
+    minimized_ = false; // before showNormal, whose state change must not report twice
+    if (mainForm_)
+        mainForm_->showNormal();
+    if (OnRestore)
+        OnRestore(this);
+}
+
+void TApplication::SetMinimizedState(bool nowMinimized) {
+    if (nowMinimized == minimized_)
+        return;
+    minimized_ = nowMinimized;
+    const TNotifyEvent& handler = nowMinimized ? OnMinimize : OnRestore;
+    if (handler)
+        handler(this);
+}
+
+void TApplication::BringToFront() {
+    if (!mainForm_)
+        return;
+    mainForm_->raise();
+    mainForm_->activateWindow();
+}
+
+void TApplication::Terminate() {
+    exit(0);
+}
+
+void TApplication::ProcessMessages() {
+    processEvents();
+}
+
+void TApplication::HideMainWindow() {
+    if (mainForm_)
+        mainForm_->hide();
+}
+
+void TApplication::ShowMainWindowRestored() {
+    if (mainForm_)
+        mainForm_->showNormal();
+}
+
+bool TApplication::MainWindowVisible() const {
+    return mainForm_ && mainForm_->isVisible();
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    // The user minimised or restored the main window through its frame or the taskbar.
+    if (watched == mainForm_ && event->type() == QEvent::WindowStateChange &&
+        mainForm_->isVisible())
+        SetMinimizedState(mainForm_->isMinimized());
+    return QApplication::eventFilter(watched, event);
+}

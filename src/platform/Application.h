@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+
+// The application object. Its title is the main window's title (what taskbars and window
+// lists show). Minimising and restoring the main window, by the user or by the program, are
+// reported once per real change through the single-slot OnMinimize and OnRestore.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // An exception escaping any handler is shown in an error box; the program carries on.
+    bool notify(QObject* receiver, QEvent* event) override;
+    void ShowException(const std::exception& error);
+
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    // The window that carries the title and the taskbar entry.
+    void SetMainForm(QWidget* form);
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Minimise raises OnMinimize only when the application was not minimised yet; Restore
+    // acts only when it is, and then raises OnRestore.
+    void Minimize();
+    void Restore();
+    bool Minimized() const { return minimized_; }
+    void BringToFront();
+    // Ends the event loop, and any modal loop inside it as cancelled. Runs no close query.
+    void Terminate();
+    void ProcessMessages();
+
+    // The taskbar entry: hidden while the program sits in the tray.
+    void HideMainWindow();
+    void ShowMainWindowRestored();
+    bool MainWindowVisible() const;
+
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnRestore;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetMinimizedState(bool nowMinimized);
+
+    QString title_;
+    QPointer<QWidget> mainForm_; // cleared when the window is destroyed
+    bool minimized_ = false;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;

@@ -1,0 +1,159 @@
+#include "TrayIcon.h"
+
+#include "platform/Exceptions.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace {
+
+// The notification area shows at most this many characters of a tip.
+constexpr qsizetype MaxTipLength = 63;
+
+QString TipText(const QString& text) {
+    if (text.size() <= MaxTipLength)
+        return text;
+    // Never cut a character in two: drop a lone first half of a surrogate pair.
+    const bool splitsPair = text.at(MaxTipLength - 1).isHighSurrogate();
+    return text.left(splitsPair ? MaxTipLength - 1 : MaxTipLength);
+}
+
+} // namespace
+
+TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<NotifyArea> area)
+    : QObject(owner), area_(std::move(area)), icon_(QApplication::windowIcon()) {
+    shellPresent_ = area_->Present();
+    shellRecord_.Icon = icon_;
+    // A new component has no hint yet, so the tip starts as the application's title.
+    SetTip(Application->Title());
+    area_->OnMouse = [this](NotifyArea::Mouse event) { HandleTrayMessage(event); };
+
+    previousOnMinimize_ = std::move(Application->OnMinimize);
+    previousOnRestore_ = std::move(Application->OnRestore);
+    Application->OnMinimize = [this](QObject* sender) { MinimizeHook(sender); };
+    Application->OnRestore = [this](QObject* sender) { RestoreHook(sender); };
+    minimized_ = Application->Minimized();
+}
+
+TTrayIcon::~TTrayIcon() {
+    if (active_)
+        DeleteShellIcon();
+    if (Application) {
+        Application->OnMinimize = std::move(previousOnMinimize_);
+        Application->OnRestore = std::move(previousOnRestore_);
+    }
+}
+
+void TTrayIcon::SetActive(bool value) {
+    active_ = value;
+    if (active_ && (minimized_ || separateIcon_))
+        AddShellIcon();
+    else
+        DeleteShellIcon();
+}
+
+void TTrayIcon::SetHint(const QString& value) {
+    if (value == hint_)
+        return;
+    hint_ = value;
+    // An empty hint gives an empty tip: the title stands in only for a new component.
+    SetTip(hint_);
+    ModifyShellIcon();
+}
+
+void TTrayIcon::SetIcon(const QIcon& value) {
+    if (value.cacheKey() == icon_.cacheKey())
+        return;
+    icon_ = value;
+    shellRecord_.Icon = icon_;
+    ModifyShellIcon();
+}
+
+void TTrayIcon::SetSeparateIcon(bool value) {
+    separateIcon_ = value;
+    if (separateIcon_) {
+        if (active_)
+            AddShellIcon();
+    } else if (active_ && !minimized_) {
+        DeleteShellIcon();
+    }
+}
+
+void TTrayIcon::SetTip(const QString& text) {
+    shellRecord_.Tip = TipText(text);
+    shellRecord_.HasTip = !text.isEmpty();
+}
+
+void TTrayIcon::AddShellIcon() {
+    if (!active_ || !shellPresent_ || !iconAbsent_)
+        return;
+    if (!area_->Add(shellRecord_))
+        throw EOutOfResources(QStringLiteral("Cannot create shell notification icon"));
+    iconAbsent_ = false;
+}
+
+void TTrayIcon::ModifyShellIcon() {
+    // Sent while the icon is absent too; it then changes nothing.
+    if (active_ && shellPresent_)
+        area_->Modify(shellRecord_);
+}
+
+void TTrayIcon::DeleteShellIcon() {
+    if (shellPresent_)
+        area_->Delete(shellRecord_);
+    iconAbsent_ = true;
+}
+
+void TTrayIcon::HandleTrayMessage(NotifyArea::Mouse event) {
+    switch (event) {
+    case NotifyArea::Mouse::LeftUp:
+        if (OnClick)
+            OnClick(this);
+        break;
+    case NotifyArea::Mouse::LeftDoubleClick:
+        if (OnDblClick)
+            OnDblClick(this);
+        break;
+    case NotifyArea::Mouse::RightUp:
+        HandleRightClick();
+        break;
+    }
+}
+
+void TTrayIcon::HandleRightClick() {
+    const QPoint position = QCursor::pos();
+    // The menu belongs to the tray: while the window is shown it opens only for a separate icon.
+    if (PopupMenu && (!Application->MainWindowVisible() || separateIcon_))
+        PopupMenu->exec(position);
+    if (OnRightClick)
+        OnRightClick(this, Qt::RightButton, Qt::NoModifier, position.x(), position.y());
+}
+
+void TTrayIcon::MinimizeHook(QObject* sender) {
+    // A tray host may have started, or gone, since the last minimise.
+    shellPresent_ = area_->Present();
+    if (active_) {
+        try {
+            AddShellIcon();
+        } catch (const EOutOfResources& error) {
+            Application->ShowException(error);
+        }
+        // Without an icon to come back through, the taskbar entry stays.
+        if (shellPresent_ && !iconAbsent_)
+            Application->HideMainWindow();
+    }
+    minimized_ = true;
+    if (OnMinimize)
+        OnMinimize(sender);
+}
+
+void TTrayIcon::RestoreHook(QObject* sender) {
+    if (active_) {
+        Application->ShowMainWindowRestored();
+        if (!separateIcon_)
+            DeleteShellIcon();
+    }
+    if (OnRestore)
+        OnRestore(sender);
+    minimized_ = false;
+}

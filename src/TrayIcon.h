@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/NotifyArea.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
+                                       Qt::KeyboardModifiers shift, int x, int y)>;
+
+// Keeps one icon with a tip in the notification area, turns clicks on it into events, and
+// takes over the application's minimise and restore notifications: while active, minimising
+// moves the program from the taskbar into the notification area and restoring moves it back.
+class TTrayIcon : public QObject {
+public:
+    explicit TTrayIcon(QObject* owner,
+                       std::unique_ptr<NotifyArea> area = std::make_unique<SystemNotifyArea>());
+    ~TTrayIcon() override;
+
+    bool Active() const { return active_; }
+    void SetActive(bool value);
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& value);
+    QIcon Icon() const { return icon_; }
+    void SetIcon(const QIcon& value);
+    bool SeparateIcon() const { return separateIcon_; }
+    void SetSeparateIcon(bool value);
+
+    QMenu* PopupMenu = nullptr; // not owned
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnRightClick;
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnRestore;
+
+private:
+    void AddShellIcon();
+    void ModifyShellIcon();
+    void DeleteShellIcon();
+    void HandleTrayMessage(NotifyArea::Mouse event);
+    void HandleRightClick();
+    void MinimizeHook(QObject* sender);
+    void RestoreHook(QObject* sender);
+    void SetTip(const QString& text);
+
+    std::unique_ptr<NotifyArea> area_;
+    TNotifyIconRecord shellRecord_;
+    bool active_ = false;
+    QString hint_;
+    QIcon icon_;
+    bool separateIcon_ = false;
+    bool shellPresent_ = false;
+    bool minimized_ = false;
+    bool iconAbsent_ = true;
+    TNotifyEvent previousOnMinimize_;
+    TNotifyEvent previousOnRestore_;
+};

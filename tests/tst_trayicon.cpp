@@ -1,0 +1,635 @@
+#include "FakeNotifyArea.h"
+#include "TrayIcon.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageDlg.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+using Mouse = NotifyArea::Mouse;
+
+namespace {
+
+const QString Title = QStringLiteral("Orbilo2");
+
+QIcon FilledIcon(Qt::GlobalColor color) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// Counts the raises of a notify event and remembers what was true when it ran.
+struct EventProbe {
+    int count = 0;
+    QObject* sender = nullptr;
+    bool windowVisible = false;
+    bool iconShown = false;
+};
+
+} // namespace
+
+class TestTrayIcon : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void creationTakesApplicationIcon();
+    void creationTipFromTitle_data();
+    void creationTipFromTitle();
+    void creationWhileMinimised();
+
+    void hint_data();
+    void hint();
+    void hintSameTextSendsNothing();
+    void hintWhileInactiveReachesNextAdd();
+
+    void active_data();
+    void active();
+    void separateIcon_data();
+    void separateIcon();
+    void icon();
+
+    void minimiseAndRestore_data();
+    void minimiseAndRestore();
+    void restoreKeepsSeparateIcon();
+    void minimiseInactive();
+    void minimiseWithoutArea();
+    void areaAppearingLaterIsUsed();
+    void failedAddOnMinimise();
+    void failedAddFromActive();
+
+    void destroyTakesIconAway();
+    void destroyGivesHandlersBack();
+
+    void mouse_data();
+    void mouse();
+    void rightClick_data();
+    void rightClick();
+
+    void systemAreaWithoutTrayHost();
+
+private:
+    void MakeTray() { tray_ = std::make_unique<TTrayIcon>(nullptr, FakeNotifyArea::Make(log_)); }
+    // Minimises with the component off, so that it only takes note, then forgets the calls.
+    void MinimiseInactive() {
+        Application->Minimize();
+        log_.calls.clear();
+    }
+    void Probe(TNotifyEvent& event, EventProbe& probe) {
+        event = [this, &probe](QObject* sender) {
+            ++probe.count;
+            probe.sender = sender;
+            probe.windowVisible = form_->isVisible();
+            probe.iconShown = log_.iconShown;
+        };
+    }
+
+    FakeNotifyArea::Log log_;
+    std::unique_ptr<QWidget> form_;
+    std::unique_ptr<TTrayIcon> tray_;
+};
+
+void TestTrayIcon::initTestCase() {
+    QApplication::setWindowIcon(FilledIcon(Qt::blue));
+}
+
+void TestTrayIcon::init() {
+    log_ = {};
+    Application->SetTitle(Title);
+    form_ = std::make_unique<QWidget>();
+    form_->show();
+    Application->SetMainForm(form_.get());
+}
+
+void TestTrayIcon::cleanup() {
+    tray_.reset();
+    Application->SetMainForm(nullptr);
+    form_.reset();
+    Application->OnMinimize = {};
+    Application->OnRestore = {};
+    SetMessageDlgHook({});
+}
+
+void TestTrayIcon::creationTakesApplicationIcon() {
+    MakeTray();
+    QCOMPARE(tray_->Icon().cacheKey(), QApplication::windowIcon().cacheKey());
+    QVERIFY(!tray_->Active());
+    QVERIFY(tray_->Hint().isEmpty());
+    QVERIFY(log_.calls.empty());
+
+    tray_->SetSeparateIcon(true);
+    tray_->SetActive(true);
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QCOMPARE(log_.calls[0].record.Icon.cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+void TestTrayIcon::creationTipFromTitle_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("hasTip");
+
+    QTest::newRow("title") << Title << Title << true;
+    QTest::newRow("no title") << QString() << QString() << false;
+    QTest::newRow("long title") << QString(70, u'x') << QString(63, u'x') << true;
+}
+
+void TestTrayIcon::creationTipFromTitle() {
+    QFETCH(QString, title);
+    QFETCH(QString, tip);
+    QFETCH(bool, hasTip);
+
+    Application->SetTitle(title);
+    MakeTray();
+    Application->SetTitle(u"Later"_s); // the tip is taken once, at creation
+    tray_->SetSeparateIcon(true);
+    tray_->SetActive(true);
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QCOMPARE(log_.calls[0].record.Tip, tip);
+    QCOMPARE(log_.calls[0].record.HasTip, hasTip);
+}
+
+void TestTrayIcon::creationWhileMinimised() {
+    Application->Minimize();
+    MakeTray();
+    tray_->SetActive(true);
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QVERIFY(log_.iconShown);
+}
+
+void TestTrayIcon::hint_data() {
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("hasTip");
+
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\x8D"); // two UTF-16 units
+    QTest::newRow("short") << u"3:15 in Oslo"_s << u"3:15 in Oslo"_s << true;
+    QTest::newRow("63 characters") << QString(63, u'a') << QString(63, u'a') << true;
+    QTest::newRow("64 characters") << QString(64, u'a') << QString(63, u'a') << true;
+    QTest::newRow("pair across the cut")
+        << QString(62, u'a') + emoji + u'b' << QString(62, u'a') << true;
+    QTest::newRow("pair before the cut")
+        << QString(61, u'a') + emoji + u'b' << QString(61, u'a') + emoji << true;
+    QTest::newRow("empty: no title") << QString() << QString() << false;
+}
+
+void TestTrayIcon::hint() {
+    QFETCH(QString, hint);
+    QFETCH(QString, tip);
+    QFETCH(bool, hasTip);
+
+    MakeTray();
+    tray_->SetActive(true);
+    tray_->SetHint(u"previous"_s);
+    log_.calls.clear();
+
+    // The icon is not in the area while the window is shown; the change is sent all the same.
+    tray_->SetHint(hint);
+    QCOMPARE(tray_->Hint(), hint);
+    QCOMPARE(log_.Calls(), QStringList{u"Modify"_s});
+    QCOMPARE(log_.calls[0].record.Tip, tip);
+    QCOMPARE(log_.calls[0].record.HasTip, hasTip);
+}
+
+void TestTrayIcon::hintSameTextSendsNothing() {
+    MakeTray();
+    tray_->SetActive(true);
+    tray_->SetHint(u"Oslo"_s);
+    log_.calls.clear();
+
+    tray_->SetHint(u"Oslo"_s);
+    QVERIFY(log_.calls.empty());
+    tray_->SetHint(u"OSLO"_s);
+    QCOMPARE(log_.Calls(), QStringList{u"Modify"_s});
+}
+
+void TestTrayIcon::hintWhileInactiveReachesNextAdd() {
+    MakeTray();
+    tray_->SetHint(u"Oslo"_s);
+    QVERIFY(log_.calls.empty());
+
+    tray_->SetActive(true);
+    Application->Minimize();
+    QCOMPARE(log_.Calls(), (QStringList{u"Delete"_s, u"Add"_s}));
+    QCOMPARE(log_.calls[1].record.Tip, u"Oslo"_s);
+}
+
+void TestTrayIcon::active_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<bool>("separate");
+    QTest::addColumn<QStringList>("callsOn");
+    QTest::addColumn<QStringList>("callsOnAgain");
+
+    const QStringList add{u"Add"_s};
+    const QStringList del{u"Delete"_s};
+    QTest::newRow("shown") << false << false << del << del;
+    QTest::newRow("shown, separate icon") << false << true << add << QStringList();
+    QTest::newRow("minimised") << true << false << add << QStringList();
+    QTest::newRow("minimised, separate icon") << true << true << add << QStringList();
+}
+
+void TestTrayIcon::active() {
+    QFETCH(bool, minimised);
+    QFETCH(bool, separate);
+    QFETCH(QStringList, callsOn);
+    QFETCH(QStringList, callsOnAgain);
+
+    MakeTray();
+    tray_->SetSeparateIcon(separate);
+    if (minimised)
+        MinimiseInactive();
+    QVERIFY(log_.calls.empty());
+
+    tray_->SetActive(true);
+    QVERIFY(tray_->Active());
+    QCOMPARE(log_.Calls(), callsOn);
+    QCOMPARE(log_.iconShown, callsOn == QStringList{u"Add"_s});
+
+    // The setter acts on an unchanged value too; an icon already there is not added twice.
+    log_.calls.clear();
+    tray_->SetActive(true);
+    QCOMPARE(log_.Calls(), callsOnAgain);
+
+    log_.calls.clear();
+    tray_->SetActive(false);
+    QCOMPARE(log_.Calls(), QStringList{u"Delete"_s});
+    QVERIFY(!log_.iconShown);
+}
+
+void TestTrayIcon::separateIcon_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<QStringList>("callsOn");
+    QTest::addColumn<QStringList>("callsOff");
+
+    QTest::newRow("inactive") << false << false << QStringList() << QStringList();
+    QTest::newRow("inactive, minimised") << false << true << QStringList() << QStringList();
+    QTest::newRow("active, shown")
+        << true << false << QStringList{u"Add"_s} << QStringList{u"Delete"_s};
+    // The icon is in the area already and stays while minimised.
+    QTest::newRow("active, minimised") << true << true << QStringList() << QStringList();
+}
+
+void TestTrayIcon::separateIcon() {
+    QFETCH(bool, active);
+    QFETCH(bool, minimised);
+    QFETCH(QStringList, callsOn);
+    QFETCH(QStringList, callsOff);
+
+    MakeTray();
+    if (minimised)
+        MinimiseInactive();
+    tray_->SetActive(active);
+    log_.calls.clear();
+
+    tray_->SetSeparateIcon(true);
+    QVERIFY(tray_->SeparateIcon());
+    QCOMPARE(log_.Calls(), callsOn);
+
+    log_.calls.clear();
+    tray_->SetSeparateIcon(false);
+    QCOMPARE(log_.Calls(), callsOff);
+    QCOMPARE(log_.iconShown, active && minimised);
+}
+
+void TestTrayIcon::icon() {
+    MakeTray();
+    tray_->SetActive(true);
+    log_.calls.clear();
+
+    tray_->SetIcon(tray_->Icon());
+    QVERIFY(log_.calls.empty());
+
+    const QIcon red = FilledIcon(Qt::red);
+    tray_->SetIcon(red);
+    QCOMPARE(tray_->Icon().cacheKey(), red.cacheKey());
+    QCOMPARE(log_.Calls(), QStringList{u"Modify"_s});
+    QCOMPARE(log_.calls[0].record.Icon.cacheKey(), red.cacheKey());
+
+    Application->Minimize();
+    QCOMPARE(log_.calls.back().record.Icon.cacheKey(), red.cacheKey());
+}
+
+void TestTrayIcon::minimiseAndRestore_data() {
+    QTest::addColumn<bool>("byWindow");
+
+    QTest::newRow("by the program") << false;
+    QTest::newRow("by the window") << true;
+}
+
+void TestTrayIcon::minimiseAndRestore() {
+    QFETCH(bool, byWindow);
+
+    MakeTray();
+    tray_->SetActive(true);
+    log_.calls.clear();
+    EventProbe minimised;
+    EventProbe restored;
+    Probe(tray_->OnMinimize, minimised);
+    Probe(tray_->OnRestore, restored);
+
+    if (byWindow)
+        form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+    else
+        Application->Minimize();
+    QCoreApplication::processEvents();
+    QVERIFY(Application->Minimized());
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QCOMPARE(log_.calls[0].record.Tip, Title);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(minimised.count, 1);
+    QCOMPARE(minimised.sender, Application);
+    QVERIFY(!minimised.windowVisible);
+    QVERIFY(minimised.iconShown);
+
+    Application->Restore();
+    QCoreApplication::processEvents();
+    QVERIFY(!Application->Minimized());
+    QVERIFY(form_->isVisible());
+    QVERIFY(!form_->isMinimized());
+    QCOMPARE(log_.Calls(), (QStringList{u"Add"_s, u"Delete"_s}));
+    QVERIFY(!log_.iconShown);
+    QCOMPARE(restored.count, 1);
+    QCOMPARE(restored.sender, Application);
+    QVERIFY(restored.windowVisible);
+    QCOMPARE(minimised.count, 1);
+}
+
+void TestTrayIcon::restoreKeepsSeparateIcon() {
+    MakeTray();
+    tray_->SetSeparateIcon(true);
+    tray_->SetActive(true);
+
+    Application->Minimize();
+    QVERIFY(!form_->isVisible());
+    Application->Restore();
+    QVERIFY(form_->isVisible());
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QVERIFY(log_.iconShown);
+}
+
+void TestTrayIcon::minimiseInactive() {
+    MakeTray();
+    EventProbe minimised;
+    EventProbe restored;
+    Probe(tray_->OnMinimize, minimised);
+    Probe(tray_->OnRestore, restored);
+
+    Application->Minimize();
+    QVERIFY(form_->isVisible());
+    QVERIFY(form_->isMinimized());
+    QCOMPARE(minimised.count, 1);
+
+    Application->Restore();
+    QCOMPARE(restored.count, 1);
+    QVERIFY(log_.calls.empty());
+}
+
+void TestTrayIcon::minimiseWithoutArea() {
+    log_.present = false;
+    MakeTray();
+    tray_->SetActive(true);
+    EventProbe minimised;
+    EventProbe restored;
+    Probe(tray_->OnMinimize, minimised);
+    Probe(tray_->OnRestore, restored);
+
+    // Without an icon to come back through, the window keeps its taskbar entry.
+    Application->Minimize();
+    QVERIFY(form_->isVisible());
+    QCOMPARE(minimised.count, 1);
+
+    Application->Restore();
+    QCOMPARE(restored.count, 1);
+    QVERIFY(log_.calls.empty());
+}
+
+void TestTrayIcon::areaAppearingLaterIsUsed() {
+    log_.present = false;
+    MakeTray();
+    tray_->SetActive(true);
+
+    log_.present = true;
+    Application->Minimize();
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QVERIFY(!form_->isVisible());
+}
+
+void TestTrayIcon::failedAddOnMinimise() {
+    QStringList boxes;
+    bool errorBoxes = true;
+    SetMessageDlgHook([&](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+        boxes << text;
+        errorBoxes = errorBoxes && type == TMsgDlgType::mtError && buttons == mbOK;
+        return int(mrOk);
+    });
+    log_.refuseAdd = true;
+    MakeTray();
+    tray_->SetActive(true);
+    log_.calls.clear();
+    EventProbe minimised;
+    Probe(tray_->OnMinimize, minimised);
+
+    Application->Minimize();
+    QCOMPARE(boxes, QStringList{u"Cannot create shell notification icon"_s});
+    QVERIFY(errorBoxes);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(minimised.count, 1);
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+
+    Application->Restore();
+    log_.refuseAdd = false;
+    log_.calls.clear();
+    Application->Minimize();
+    QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+    QVERIFY(log_.iconShown);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(boxes.size(), 1);
+}
+
+void TestTrayIcon::failedAddFromActive() {
+    MakeTray();
+    MinimiseInactive();
+    log_.refuseAdd = true;
+
+    QString message;
+    try {
+        tray_->SetActive(true);
+    } catch (const EOutOfResources& error) {
+        message = error.Message();
+    }
+    QCOMPARE(message, u"Cannot create shell notification icon"_s);
+    QVERIFY(tray_->Active());
+
+    log_.refuseAdd = false;
+    tray_->SetActive(true);
+    QCOMPARE(log_.Calls(), (QStringList{u"Add"_s, u"Add"_s}));
+    QVERIFY(log_.iconShown);
+}
+
+void TestTrayIcon::destroyTakesIconAway() {
+    MakeTray();
+    tray_->SetActive(true);
+    Application->Minimize();
+    QVERIFY(log_.iconShown);
+    log_.calls.clear();
+
+    tray_.reset();
+    QCOMPARE(log_.Calls(), QStringList{u"Delete"_s});
+    QVERIFY(!log_.iconShown);
+}
+
+void TestTrayIcon::destroyGivesHandlersBack() {
+    int previousMinimize = 0;
+    int previousRestore = 0;
+    Application->OnMinimize = [&previousMinimize](QObject*) { ++previousMinimize; };
+    Application->OnRestore = [&previousRestore](QObject*) { ++previousRestore; };
+
+    MakeTray();
+    EventProbe minimised;
+    Probe(tray_->OnMinimize, minimised);
+    Application->Minimize();
+    Application->Restore();
+    QCOMPARE(minimised.count, 1);
+    QCOMPARE(previousMinimize, 0);
+    QCOMPARE(previousRestore, 0);
+
+    tray_.reset();
+    Application->Minimize();
+    Application->Restore();
+    QCOMPARE(previousMinimize, 1);
+    QCOMPARE(previousRestore, 1);
+}
+
+void TestTrayIcon::mouse_data() {
+    QTest::addColumn<Mouse>("event");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("doubleClicks");
+    QTest::addColumn<int>("rightClicks");
+
+    QTest::newRow("left up") << Mouse::LeftUp << 1 << 0 << 0;
+    QTest::newRow("left double-click") << Mouse::LeftDoubleClick << 0 << 1 << 0;
+    QTest::newRow("right up") << Mouse::RightUp << 0 << 0 << 1;
+}
+
+void TestTrayIcon::mouse() {
+    QFETCH(Mouse, event);
+    QFETCH(int, clicks);
+    QFETCH(int, doubleClicks);
+    QFETCH(int, rightClicks);
+
+    MakeTray();
+    log_.Fire(event); // no handlers: nothing happens
+
+    EventProbe click;
+    EventProbe doubleClick;
+    Probe(tray_->OnClick, click);
+    Probe(tray_->OnDblClick, doubleClick);
+    int right = 0;
+    tray_->OnRightClick = [&right](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        ++right;
+    };
+
+    log_.Fire(event);
+    QCOMPARE(click.count, clicks);
+    QCOMPARE(doubleClick.count, doubleClicks);
+    QCOMPARE(right, rightClicks);
+    for (const EventProbe& probe : {click, doubleClick})
+        if (probe.count)
+            QCOMPARE(probe.sender, tray_.get());
+}
+
+void TestTrayIcon::rightClick_data() {
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("separate");
+    QTest::addColumn<bool>("withMenu");
+    QTest::addColumn<bool>("menuShown");
+
+    QTest::newRow("window shown") << true << false << true << false;
+    QTest::newRow("in the tray") << false << false << true << true;
+    QTest::newRow("window shown, separate icon") << true << true << true << true;
+    QTest::newRow("in the tray, no menu") << false << false << false << false;
+}
+
+void TestTrayIcon::rightClick() {
+    QFETCH(bool, windowShown);
+    QFETCH(bool, separate);
+    QFETCH(bool, withMenu);
+    QFETCH(bool, menuShown);
+
+    const QPoint cursor(123, 45);
+    QCursor::setPos(cursor);
+    QMenu menu;
+    menu.addAction(u"&Restore"_s);
+    int shown = 0;
+    QPoint shownAt;
+    connect(&menu, &QMenu::aboutToShow, &menu, [&shown] { ++shown; });
+
+    MakeTray();
+    tray_->SetSeparateIcon(separate);
+    if (withMenu)
+        tray_->PopupMenu = &menu;
+    if (!windowShown)
+        form_->hide();
+
+    int right = 0;
+    bool menuOpenDuringEvent = false;
+    tray_->OnRightClick = [&](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                              int x, int y) {
+        ++right;
+        menuOpenDuringEvent = menu.isVisible();
+        [&] {
+            QCOMPARE(sender, tray_.get());
+            QCOMPARE(button, Qt::RightButton);
+            QCOMPARE(shift, Qt::KeyboardModifiers(Qt::NoModifier));
+            QCOMPARE(QPoint(x, y), cursor);
+        }();
+    };
+
+    // Closes the menu from inside its own loop, should it open.
+    QTimer::singleShot(0, &menu, [&] {
+        shownAt = menu.pos();
+        menu.close();
+    });
+    log_.Fire(Mouse::RightUp);
+
+    QCOMPARE(shown, menuShown ? 1 : 0);
+    if (menuShown)
+        QCOMPARE(shownAt, cursor);
+    QCOMPARE(right, 1);
+    QVERIFY(!menuOpenDuringEvent);
+}
+
+void TestTrayIcon::systemAreaWithoutTrayHost() {
+    // Offscreen there is no tray host: the add is refused and the window stays reachable.
+    tray_ = std::make_unique<TTrayIcon>(nullptr);
+    tray_->SetActive(true);
+    Application->Minimize();
+    QVERIFY(form_->isVisible());
+
+    SystemNotifyArea area;
+    QVERIFY(!area.Present());
+    TNotifyIconRecord record{FilledIcon(Qt::green), Title, true};
+    area.Modify(record); // before any add: nothing to change
+    area.Delete(record);
+    QVERIFY(!area.Add(record));
+}
+
+int main(int argc, char** argv) {
+    // No test depends on a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    TestTrayIcon test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_trayicon.moc"

@@ -1,0 +1,85 @@
+#include "Unit6.h"
+#include "platform/Clock.h"
+#include "timefmt/FormatDateTime.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+// The caption and offset rules that turn a person into a time.
+class TestPeople : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+    }
+    void cleanup() { PinNow(std::nullopt); }
+
+    void caption() {
+        QCOMPARE(PersonCaption(u"Anna"_s, u"Oslo"_s), u"Anna in Oslo"_s);
+        QCOMPARE(PersonCaption(QString(), QString()), u" in "_s);
+    }
+
+    void offset_data() {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("ahead");
+        QTest::addColumn<double>("offsetHours");
+        QTest::newRow("5:30 ahead") << 5 << 30 << true << 5.5;
+        QTest::newRow("5:30 behind") << 5 << 30 << false << -5.5;
+        QTest::newRow("sign on the sum") << 2 << -30 << true << 1.5;
+        QTest::newRow("minutes over an hour, behind") << 1 << 90 << false << -2.5;
+        QTest::newRow("75 minutes") << 0 << 75 << true << 1.25;
+        QTest::newRow("none, behind") << 0 << 0 << false << 0.0;
+    }
+    void offset() {
+        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        QFETCH(bool, ahead);
+        QFETCH(double, offsetHours);
+        const TPerson person{u"A"_s, hours, minutes, u"B"_s, ahead};
+        QCOMPARE(PersonOffset(person), offsetHours / 24.0);
+    }
+
+    void timeTextCrossesMidnight_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<int>("diffH");
+        QTest::addColumn<int>("diffM");
+        QTest::addColumn<bool>("ahead");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("behind, day before") << 2 << 0 << 5 << 30 << false << u"4/3/24 20:30"_s;
+        QTest::newRow("ahead, next day") << 23 << 30 << 2 << 0 << true << u"6/3/24 1:30"_s;
+        QTest::newRow("five hours ahead") << 10 << 0 << 5 << 0 << true << u"5/3/24 15:00"_s;
+    }
+    void timeTextCrossesMidnight() {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(int, diffH);
+        QFETCH(int, diffM);
+        QFETCH(bool, ahead);
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(hour, minute, 0, 0));
+        DFormat = u"d/m/y h:mm"_s;
+        QTEST(PersonTimeText({u"A"_s, diffH, diffM, u"B"_s, ahead}), "text");
+    }
+
+    void slotsAreNumberedFromOne() {
+        People[1].Name = u"first"_s;
+        People[MaxPeople].Name = u"last"_s;
+        QCOMPARE(People[1].Name, u"first"_s);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, People[0]);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, People[MaxPeople + 1]);
+    }
+
+    void intervalsStayInRange() {
+        QCOMPARE(SecondsToInterval(2), 2000);
+        QCOMPARE(SecondsToInterval(3000000), std::numeric_limits<int>::max());
+        QCOMPARE(SecondsToInterval(-5), -5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeople)
+#include "tst_people.moc"

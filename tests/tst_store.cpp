@@ -1,0 +1,273 @@
+#include "StoreFixture.h"
+#include "StoreIO.h"
+#include "Unit6.h"
+#include "platform/Registry.h"
+
+#include <QTest>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+// The start-up load groups and the save, on a store file in a temporary folder.
+class TestStore : public QObject {
+    Q_OBJECT
+
+    struct Loaded {
+        TWindowBounds bounds;
+    };
+
+    // The load as the start-up runs it: SavePos, the bounds when kept, the settings, the count.
+    static Loaded Load(const QString& path) {
+        TRegistry reg(path);
+        reg.OpenKey(ProgramKey, true);
+        Loaded loaded;
+        LoadSavePos(reg);
+        if (SavePos)
+            loaded.bounds = LoadBounds(reg);
+        LoadSettings(reg);
+        LoadPeopleCount(reg);
+        return loaded;
+    }
+
+    static void Save(const QString& path, std::optional<TWindowBounds> bounds = {}) {
+        TRegistry reg(path);
+        reg.OpenKey(ProgramKey, true);
+        SaveState(reg, bounds);
+        reg.CloseKey();
+    }
+
+    static void AddPeople(int count) {
+        PeopleCount = count;
+        for (int n = 1; n <= count; ++n)
+            People[n] = {u"P%1"_s.arg(n), n, n * 10, u"L%1"_s.arg(n), n % 2 == 1};
+    }
+
+private Q_SLOTS:
+    void init() { ResetSharedState(); }
+
+    void noKeyGivesDefaults() {
+        StoreFixture store;
+        const Loaded loaded = Load(store.Path());
+        QVERIFY(SavePos);
+        QCOMPARE(loaded.bounds.Left, 200);
+        QCOMPARE(loaded.bounds.Top, 104);
+        QCOMPARE(loaded.bounds.Width, 288);
+        QCOMPARE(loaded.bounds.Height, 203);
+        QVERIFY(!Hidden);
+        QVERIFY(!OnTop);
+        QVERIFY(!Tray);
+        QVERIFY(PeopleMenu);
+        QCOMPARE(Delay, 1);
+        QCOMPARE(DelayM, 2);
+        QCOMPARE(DFormat, u"c"_s);
+        QCOMPARE(PeopleCount, 0);
+    }
+
+    // A group takes its defaults as a whole when any of its reads fails.
+    void groupsFallBackWhole_data() {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("delayM");
+        QTest::addColumn<QString>("format");
+        const QString all = u"\"SavePos\"=dword:00000001\n\"Left\"=dword:00000010\n"
+                            "\"Top\"=dword:00000020\n\"Width\"=dword:00000200\n"
+                            "\"Height\"=dword:00000100\n\"Hidden\"=dword:00000001\n"
+                            "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+                            "\"PeopleMenu\"=dword:00000000\n\"Delay\"=dword:00000003\n"
+                            "\"DelayM\"=dword:00000004\n\"DFormat\"=\"h:mm\"\n"_s;
+        QTest::newRow("all stored") << all << 16 << true << true << 3 << 4 << u"h:mm"_s;
+        QTest::newRow("only Hidden missing")
+            << QString(all).remove(u"\"Hidden\"=dword:00000001\n"_s) << 200 << false << true << 3
+            << 4 << u"h:mm"_s;
+        QTest::newRow("Top of the wrong type")
+            << QString(all).replace(u"\"Top\"=dword:00000020"_s, u"\"Top\"=\"20\""_s) << 200
+            << false << true << 3 << 4 << u"h:mm"_s;
+        QTest::newRow("only DFormat missing") << QString(all).remove(u"\"DFormat\"=\"h:mm\"\n"_s)
+                                              << 16 << true << true << 3 << 4 << QString();
+        QTest::newRow("DelayM missing") << QString(all).remove(u"\"DelayM\"=dword:00000004\n"_s)
+                                        << 16 << true << false << 1 << 2 << u"c"_s;
+        QTest::newRow("negative delays")
+            << QString(all)
+                   .replace(u"\"Delay\"=dword:00000003"_s, u"\"Delay\"=dword:fffffffb"_s)
+                   .replace(u"\"DelayM\"=dword:00000004"_s, u"\"DelayM\"=dword:fffffffb"_s)
+            << 16 << true << true << 5 << -5 << u"h:mm"_s;
+        QTest::newRow("lowest Delay")
+            << QString(all).replace(u"\"Delay\"=dword:00000003"_s, u"\"Delay\"=dword:80000000"_s)
+            << 16 << true << true << std::numeric_limits<int>::max() << 4 << u"h:mm"_s;
+    }
+    void groupsFallBackWhole() {
+        QFETCH(QString, values);
+        StoreFixture store;
+        store.WriteProgramKey(values);
+        const Loaded loaded = Load(store.Path());
+        QTEST(loaded.bounds.Left, "left");
+        QTEST(Hidden, "hidden");
+        QTEST(Tray, "tray");
+        QTEST(Delay, "delay");
+        QTEST(DelayM, "delayM");
+        QTEST(DFormat, "format");
+    }
+
+    void hiddenNotReadWithoutSavePos() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"SavePos\"=dword:00000000\n\"Hidden\"=dword:00000001\n"_s);
+        Load(store.Path());
+        QVERIFY(!SavePos);
+        QVERIFY(!Hidden);
+    }
+
+    void peopleCountCut_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("count");
+        QTest::newRow("in range") << u"dword:00000003"_s << 3;
+        QTest::newRow("above 100") << u"dword:00000096"_s << 100;
+        QTest::newRow("negative") << u"dword:fffffffd"_s << 0;
+        QTest::newRow("text") << u"\"3\""_s << 0;
+    }
+    void peopleCountCut() {
+        QFETCH(QString, stored);
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"="_s + stored + u'\n');
+        Load(store.Path());
+        QTEST(PeopleCount, "count");
+    }
+
+    // A value that cannot be read takes its default and is reported; the other values and
+    // people still load.
+    void personValuesThatFail_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<std::optional<QString>>("failure");
+        QTest::addColumn<int>("diffH");
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("whole") << QString() << std::optional<QString>() << 2 << false;
+        QTest::newRow("DiffH wrong type")
+            << u"\"DiffH2\"=\"two\"\n"_s << std::optional(u"Invalid data type for 'DiffH2'"_s) << 0
+            << false;
+        QTest::newRow("Ahead missing")
+            << u"\"Ahead2\"=-\n"_s << std::optional(u"Failed to get data for 'Ahead2'"_s) << 2
+            << true;
+    }
+    void personValuesThatFail() {
+        QFETCH(QString, damage);
+        QFETCH(std::optional<QString>, failure);
+        StoreFixture store;
+        AddPeople(3);
+        Save(store.Path());
+        QString text = store.ReadFile();
+        if (!damage.isEmpty()) {
+            const QString name = damage.section(u'=', 0, 0);
+            const qsizetype at = text.indexOf(name + u'=');
+            const qsizetype end = text.indexOf(u'\n', at) + 1;
+            text.replace(at, end - at, damage.endsWith(u"=-\n"_s) ? QString() : damage);
+        }
+        store.WriteFile(text);
+        ResetSharedState();
+
+        TRegistry reg(store.Path());
+        QVERIFY(reg.OpenKey(ProgramKey, false));
+        QCOMPARE(LoadPerson(reg, 1), std::optional<QString>());
+        QCOMPARE(LoadPerson(reg, 2), failure);
+        QCOMPARE(LoadPerson(reg, 3), std::optional<QString>());
+        QCOMPARE(People[2].Name, u"P2"_s);
+        QCOMPARE(People[2].DiffM, 20);
+        QTEST(People[2].DiffH, "diffH");
+        QTEST(People[2].Ahead, "ahead");
+        QCOMPARE(People[3].Name, u"P3"_s);
+        QCOMPARE(People[3].DiffH, 3);
+    }
+
+    void saveWritesEveryValue() {
+        StoreFixture store;
+        SavePos = true;
+        Hidden = true;
+        PeopleMenu = true;
+        Delay = 7;
+        DelayM = -2;
+        DFormat = u"d/m/y \"at\" h:mm"_s;
+        AddPeople(2);
+        People[1].Name = u"Anna \"Annie\" Berg"_s;
+        Save(store.Path(), TWindowBounds{10, 20, 300, 250});
+
+        ResetSharedState();
+        const Loaded loaded = Load(store.Path());
+        QVERIFY(SavePos);
+        QVERIFY(Hidden);
+        QVERIFY(!OnTop);
+        QVERIFY(PeopleMenu);
+        QCOMPARE(Delay, 7);
+        QCOMPARE(DelayM, -2);
+        QCOMPARE(DFormat, u"d/m/y \"at\" h:mm"_s);
+        QCOMPARE(loaded.bounds.Left, 10);
+        QCOMPARE(loaded.bounds.Top, 20);
+        QCOMPARE(loaded.bounds.Width, 300);
+        QCOMPARE(loaded.bounds.Height, 250);
+        QCOMPARE(PeopleCount, 2);
+        TRegistry reg(store.Path());
+        reg.OpenKey(ProgramKey, false);
+        QCOMPARE(LoadPerson(reg, 1), std::optional<QString>());
+        QCOMPARE(LoadPerson(reg, 2), std::optional<QString>());
+        QCOMPARE(People[1].Name, u"Anna \"Annie\" Berg"_s);
+        QCOMPARE(People[1].Location, u"L1"_s);
+        QCOMPARE(People[1].DiffM, 10);
+        QVERIFY(People[1].Ahead);
+        QVERIFY(!People[2].Ahead);
+        QVERIFY(store.ReadFile().contains(u"\"SavePos\"=dword:00000001"_s));
+    }
+
+    void booleanTwoSavedAsOne() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"SavePos\"=dword:00000000\n\"Tray\"=dword:00000002\n"
+                              "\"OnTop\"=dword:00000000\n\"PeopleMenu\"=dword:00000001\n"
+                              "\"Delay\"=dword:00000001\n\"DelayM\"=dword:00000002\n"_s);
+        Load(store.Path());
+        QVERIFY(Tray);
+        Save(store.Path());
+        QVERIFY(store.ReadFile().contains(u"\"Tray\"=dword:00000001"_s));
+    }
+
+    void boundsLeftAloneWithoutSavePos() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"Left\"=dword:00000007\n\"Width\"=dword:00000999\n"_s);
+        Save(store.Path(), std::nullopt);
+        QVERIFY(store.ReadFile().contains(u"\"Left\"=dword:00000007"_s));
+        QVERIFY(store.ReadFile().contains(u"\"Width\"=dword:00000999"_s));
+    }
+
+    // Values of people beyond the list go, person by person, until one is incomplete.
+    void saveCleansUpLeftovers() {
+        StoreFixture store;
+        AddPeople(5);
+        Save(store.Path());
+        store.WriteFile(store.ReadFile() + u"\"Name7\"=\"kept\"\n"_s);
+        AddPeople(3);
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        for (const char* stem : {"Name", "Location", "DiffH", "DiffM", "Ahead"}) {
+            QVERIFY(text.contains(u"\"%1%2\"="_s.arg(QLatin1String(stem)).arg(3)));
+            QVERIFY(!text.contains(u"\"%1%2\"="_s.arg(QLatin1String(stem)).arg(4)));
+            QVERIFY(!text.contains(u"\"%1%2\"="_s.arg(QLatin1String(stem)).arg(5)));
+        }
+        QVERIFY(text.contains(u"\"Name7\"=\"kept\""_s));
+    }
+
+    void cleanUpStopsAtFirstGap() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"Name4\"=\"x\"\n\"DiffH4\"=dword:00000001\n"
+                              "\"DiffM4\"=dword:00000001\n\"Ahead4\"=dword:00000001\n"_s);
+        AddPeople(3);
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        QVERIFY(!text.contains(u"\"Name4\""_s));
+        QVERIFY(text.contains(u"\"DiffH4\"=dword:00000001"_s));
+        QVERIFY(text.contains(u"\"DiffM4\"=dword:00000001"_s));
+        QVERIFY(text.contains(u"\"Ahead4\"=dword:00000001"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

@@ -1,0 +1,414 @@
+#include "Unit1.h"
+
+#include "AppIcon.h"
+#include "TrayIcon.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageDlg.h"
+#include "platform/Registry.h"
+#include "platform/Timer.h"
+#include "timefmt/FormatDateTime.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTimer>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString AppName = QStringLiteral("Orbilo2");
+const QString Version = QStringLiteral("2.3");
+const QString ShownTitle = QStringLiteral("Orbilo");
+const QString TitleSuffix = QStringLiteral(" - Orbilo");
+const QString ErrorLine = QStringLiteral("<Error>");
+const QString TimeSeparator = QStringLiteral(" = ");
+constexpr int MinOuterWidth = 288;
+constexpr int MinOuterHeight = 203;
+constexpr int SecondMs = 1000;
+
+// The line a person gets while the start-up reads the list.
+QString StartupLine(const TPerson& person) {
+    return PersonCaption(person.Name, person.Location) + QStringLiteral(" (") +
+           QString::number(person.DiffH) + QStringLiteral(" hours, ") +
+           QString::number(person.DiffM) + QStringLiteral(" mins ") +
+           (person.Ahead ? QStringLiteral("ahead") : QStringLiteral("behind")) + u')';
+}
+
+// Menu texts treat "&" as a mnemonic marker; a name is shown as typed.
+QString MenuText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
+void ReportStoreProblem(const TRegistry& reg) {
+    if (!reg.Problem().isEmpty())
+        MessageDlg(reg.Problem(), TMsgDlgType::mtWarning, mbOK);
+}
+
+} // namespace
+
+TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    if (!Form1)
+        Form1 = this;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    // Sized for the laid-out geometry; fontconfig maps Arial to a metric-compatible face.
+    QFont formFont(QStringLiteral("Arial"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(21);
+    ui->Label1->setFont(titleFont);
+    // Fixed texts take the width they need in whatever face the system gives.
+    ui->Label1->adjustSize();
+    ui->Label2->adjustSize();
+    ui->Image1->setPixmap(AppIcon().pixmap(32, 32));
+    ui->Image1->installEventFilter(this);
+    ui->ListBox1->setFocus();
+
+    Timer1 = new TTimer(this, SecondMs, true);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->OnTimer = [this](QObject* sender) { Timer1Timer(sender); };
+    Timer2 = new TTimer(this, SecondMs, true);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->OnTimer = [this](QObject* sender) {
+        if (!startingUp_)
+            Timer2Timer(sender);
+    };
+
+    if (Application && !Application->MainForm())
+        Application->SetMainForm(this);
+    TrayIcon1 = notifyArea ? new TTrayIcon(this, std::move(notifyArea)) : new TTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    BuildMenus();
+    TrayIcon1->PopupMenu = PopupMenu1;
+    TrayIcon1->OnDblClick = [this](QObject* sender) { TrayIcon1DblClick(sender); };
+    TrayIcon1->OnMinimize = [this](QObject* sender) { TrayIcon1Minimize(sender); };
+    TrayIcon1->OnRestore = [this](QObject* sender) { TrayIcon1Restore(sender); };
+
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(ui->Restore1, &QAction::triggered, this, &TForm1::Restore1Click);
+    connect(ui->ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->exec(ui->ListBox1->viewport()->mapToGlobal(at));
+    });
+
+    setCursor(Qt::BusyCursor);
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+    startingUp_ = false;
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::BuildMenus() {
+    PeopleSubmenu = new QMenu(this);
+    PeopleSubmenu->setObjectName(QStringLiteral("PeopleSubmenu"));
+    ui->People1->setMenu(PeopleSubmenu);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui->About1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(ui->People1);
+    PopupMenu1->addAction(ui->TimePreview2);
+    PopupMenu1->addAction(ui->Restore1);
+    PopupMenu1->addAction(ui->Exit1);
+    PopupMenu1->setDefaultAction(ui->Restore1);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    PopupMenu2->addAction(ui->ListManagement1);
+    PopupMenu2->addAction(ui->TimePreview1);
+}
+
+void TForm1::FormCreate() {
+    ui->lblVersion->setText(Version);
+
+    TRegistry reg;
+    reg.OpenKey(ProgramKey, true);
+    ReportStoreProblem(reg);
+
+    LoadSavePos(reg);
+    if (SavePos)
+        SetOuterBounds(LoadBounds(reg));
+    LoadSettings(reg);
+    TrayIcon1->SetActive(Tray);
+    LoadPeopleCount(reg);
+    if (DFormat.isEmpty())
+        DFormat = DefaultDFormat;
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    Timer2->SetInterval(SecondsToInterval(Delay));
+    if (!Hidden)
+        show();
+    Application->ProcessMessages();
+
+    std::optional<QString> firstFailure;
+    for (int n = 1; n <= PeopleCount; ++n) {
+        AddPeopleMenuItem(n);
+        if (!PeopleMenu)
+            ui->People1->setEnabled(false);
+        const std::optional<QString> failure = LoadPerson(reg, n);
+        if (failure && !firstFailure)
+            firstFailure = failure;
+        const TPerson& person = People[n];
+        PeopleMenuItems[n]->setText(MenuText(PersonCaption(person.Name, person.Location)) +
+                                    QStringLiteral("... <Wait>"));
+        ui->ListBox1->addItem(StartupLine(person));
+        Application->ProcessMessages();
+    }
+    reg.CloseKey();
+
+    startingUp_ = false;
+    Timer2Timer(nullptr);
+    unsetCursor();
+    // One damaged value is reported once the list is up; the rest of the list still loaded.
+    if (firstFailure)
+        MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
+}
+
+void TForm1::AddPeopleMenuItem(int n) {
+    auto* item = new QAction(this);
+    PeopleSubmenu->addAction(item);
+    PeopleMenuItems[static_cast<size_t>(n)] = item;
+}
+
+void TForm1::Timer1Timer(QObject*) {
+    ui->Label3->setText(FormatDateTime(DFormat, Now()));
+    if (wantedOuterSize_ && !FrameExtra().isNull()) {
+        resize(*wantedOuterSize_ - FrameExtra());
+        wantedOuterSize_.reset();
+    }
+    if (Hidden && isVisible())
+        Application->Minimize();
+    if (Hidden)
+        Timer2->SetInterval(SecondsToInterval(DelayM));
+}
+
+void TForm1::Timer2Timer(QObject*) {
+    if (Hidden)
+        RefreshMinimised();
+    else
+        RefreshShown();
+}
+
+void TForm1::RefreshMinimised() {
+    if (++RotateIndex > PeopleCount)
+        RotateIndex = 1;
+    if (PeopleCount == 0) {
+        Application->SetTitle(AppName);
+        TrayIcon1->SetHint(AppName);
+        return;
+    }
+    try {
+        const TPerson& shown = People[RotateIndex];
+        Application->SetTitle(PersonCaption(shown.Name, shown.Location) + QStringLiteral(": ") +
+                              PersonTimeText(shown) + TitleSuffix);
+        TrayIcon1->SetHint(Application->Title());
+        if (!PeopleMenu)
+            return;
+        for (int i = 1; i <= PeopleCount; ++i) {
+            QAction* item = PeopleMenuItems[static_cast<size_t>(i)];
+            if (!item)
+                throw Exception(QStringLiteral("The People menu has no item for person %1").arg(i));
+            const TPerson& person = People[i];
+            item->setText(MenuText(PersonCaption(person.Name, person.Location)) + TimeSeparator +
+                          PersonTimeText(person));
+        }
+    } catch (const std::exception&) {
+        Application->SetTitle(QStringLiteral("Error in calculation") + TitleSuffix);
+    }
+}
+
+void TForm1::RefreshShown() {
+    Application->SetTitle(ShownTitle);
+    QListWidget* list = ui->ListBox1;
+    const int selected = list->currentRow();
+    for (int i = 1; i <= PeopleCount; ++i) {
+        QString line;
+        try {
+            const TPerson& person = People[i];
+            line = PersonCaption(person.Name, person.Location) + TimeSeparator +
+                   PersonTimeText(person);
+        } catch (const std::exception&) {
+            line = ErrorLine;
+        }
+        // A line whose text is unchanged is left alone, so an idle refresh repaints nothing.
+        const int row = i - 1;
+        if (row < list->count()) {
+            QListWidgetItem* item = list->item(row);
+            if (item->text() != line)
+                item->setText(line);
+        } else {
+            list->addItem(line);
+        }
+    }
+    if (list->currentRow() != selected)
+        list->setCurrentRow(selected);
+}
+
+void TForm1::AppMined() {
+    Hidden = true;
+    Timer2->SetInterval(SecondsToInterval(DelayM));
+    Application->SetTitle(QStringLiteral("Please wait") + TitleSuffix);
+}
+
+void TForm1::AppRestored() {
+    Hidden = false;
+    Timer2->SetInterval(SecondsToInterval(Delay));
+    Application->SetTitle(QStringLiteral("Welcome back") + TitleSuffix);
+    Timer2Timer(nullptr);
+}
+
+void TForm1::TrayIcon1Minimize(QObject*) {
+    AppMined();
+    Timer2Timer(nullptr);
+}
+
+void TForm1::TrayIcon1Restore(QObject*) {
+    AppRestored();
+    Application->BringToFront();
+    Timer2Timer(nullptr);
+}
+
+void TForm1::TrayIcon1DblClick(QObject*) {
+    Application->Restore();
+}
+
+void TForm1::Restore1Click() {
+    Application->Restore();
+}
+
+void TForm1::Image1DblClick() {
+    Timer2->SetEnabled(!Timer2->Enabled());
+    Timer1->SetEnabled(!Timer1->Enabled());
+    QLabel* label = ui->lblVersion;
+    if (!Timer2->Enabled()) {
+        label->setText(QStringLiteral("Paused"));
+        label->setEnabled(true);
+        QPalette red = label->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(red);
+    } else {
+        label->setText(Version);
+        label->setPalette(QPalette());
+        label->setEnabled(false);
+    }
+}
+
+void TForm1::Button3Click() {
+    SaveAndQuit();
+}
+
+void TForm1::Exit1Click() {
+    SaveAndQuit();
+}
+
+void TForm1::SaveAndQuit() {
+    SaveReportingFailure();
+    Application->Terminate();
+}
+
+void TForm1::SaveReportingFailure() {
+    try {
+        SaveStuff();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+}
+
+void TForm1::SaveStuff() {
+    Timer1->SetEnabled(false);
+    TRegistry reg;
+    reg.OpenKey(ProgramKey, true);
+    ReportStoreProblem(reg);
+    SaveState(reg, SavePos ? std::optional(OuterBounds()) : std::nullopt);
+    reg.CloseKey();
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+    Timer2->SetEnabled(false);
+    SaveReportingFailure();
+    canClose = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // A close that comes in while the list is still loading waits for the load: saving a
+    // half-read list would lose the rest of it.
+    if (startingUp_) {
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    if (CloseAndEnd())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TForm1::CloseAndEnd() {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        Application->Terminate();
+    return canClose;
+}
+
+QSize TForm1::FrameExtra() const {
+    return frameGeometry().size() - size();
+}
+
+TWindowBounds TForm1::OuterBounds() const {
+    const QRect outer = frameGeometry();
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
+    move(bounds.Left, bounds.Top);
+    const QSize outer(bounds.Width, bounds.Height);
+    resize(outer - FrameExtra());
+    // Before the window manager has framed the window its frame is unknown; the size is
+    // corrected once it is, so the stored outer size does not grow from run to run.
+    if (FrameExtra().isNull())
+        wantedOuterSize_ = outer;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::FormResize() {
+    const QSize extra = FrameExtra();
+    setMinimumSize(MinOuterWidth - extra.width(), MinOuterHeight - extra.height());
+    QListWidget* list = ui->ListBox1;
+    const int margin = list->x();
+    list->resize(width() - 2 * margin, height() - list->y() - margin);
+    // The local time grows with the window, so a long format is not cut at the label's edge.
+    ui->Label3->resize(width() - ui->Label3->x() - margin, ui->Label3->height());
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        FormatSettings = FormatSettingsFromLocale(QLocale::system());
+    QWidget::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick) {
+        Image1DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

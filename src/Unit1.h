@@ -1,0 +1,85 @@
+#pragma once
+
+#include "StoreIO.h"
+#include "Unit6.h"
+#include "platform/NotifyArea.h"
+
+#include <QSize>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class TTimer;
+class TTrayIcon;
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window: the list of people with their times, the local time, the buttons, the
+// tray icon and its menu. It loads the store when it is created and saves it on every quit
+// path that asks for it.
+class TForm1 : public QWidget {
+public:
+    // The tray component talks to the given notification area (tests pass a fake).
+    explicit TForm1(std::unique_ptr<NotifyArea> notifyArea = {});
+    ~TForm1() override;
+
+    TTimer* Timer1;
+    TTimer* Timer2;
+    TTrayIcon* TrayIcon1;
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QMenu* PeopleSubmenu;
+
+    void SaveStuff();
+    // Ends the program as the close box does, hidden in the tray or not: the close query
+    // (which saves), then the end.
+    bool CloseAndEnd();
+
+    // Handlers, named after the control and the event.
+    void FormCreate();
+    void FormCloseQuery(bool& canClose);
+    void Timer1Timer(QObject* sender);
+    void Timer2Timer(QObject* sender);
+    void TrayIcon1Minimize(QObject* sender);
+    void TrayIcon1Restore(QObject* sender);
+    void TrayIcon1DblClick(QObject* sender);
+    void Restore1Click();
+    void Image1DblClick();
+    void Button3Click();
+    void Exit1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TForm1> ui;
+
+    void BuildMenus();
+    void AppMined();
+    void AppRestored();
+    void FormResize();
+    void RefreshMinimised();
+    void RefreshShown();
+    void SaveAndQuit();
+    // Saves, showing a failure in an error box; a quit path goes on either way.
+    void SaveReportingFailure();
+    void AddPeopleMenuItem(int n);
+    TWindowBounds OuterBounds() const;
+    void SetOuterBounds(const TWindowBounds& bounds);
+    QSize FrameExtra() const;
+
+    std::array<QAction*, MaxPeople + 1> PeopleMenuItems{}; // by person number, 1-based
+    int RotateIndex = 0;                   // the person shown last in the title while minimised
+    bool startingUp_ = true;               // no timed refresh while the list is being filled
+    std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,302 @@
+#include "FakeNotifyArea.h"
+#include "StoreFixture.h"
+#include "TrayIcon.h"
+#include "Unit1.h"
+#include "Unit6.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageDlg.h"
+#include "platform/Timer.h"
+#include "timefmt/FormatDateTime.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ThreePeople =
+    u"\"SavePos\"=dword:00000000\n\"Tray\"=dword:00000001\n\"OnTop\"=dword:00000000\n"
+    "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n\"DelayM\"=dword:00000002\n"
+    "\"DFormat\"=\"h:mm\"\n\"TotalPeople\"=dword:00000003\n"
+    "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000000\n"
+    "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
+    "\"Name2\"=\"Ben\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000006\n"
+    "\"DiffM2\"=dword:00000000\n\"Ahead2\"=dword:00000000\n"
+    "\"Name3\"=\"Chen\"\n\"Location3\"=\"Perth\"\n\"DiffH3\"=dword:00000007\n"
+    "\"DiffM3\"=dword:0000001e\n\"Ahead3\"=dword:00000001\n"_s;
+
+// Runs action inside the application's event loop and tells whether the program ended
+// that loop. (The application loop, not a local one: once the program has asked to end,
+// only the application's exec() starts a loop again.)
+bool EndsProgram(const std::function<void()>& action) {
+    bool ended = true;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] {
+        ended = false;
+        QCoreApplication::exit(1);
+    });
+    timeout.start(2000);
+    QTimer::singleShot(0, action);
+    QCoreApplication::exec();
+    return ended;
+}
+
+} // namespace
+
+// The main window against a store file in a temporary folder, a pinned clock, fixed
+// English settings and a recording notification area.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> store;
+    FakeNotifyArea::Log tray;
+    QStringList boxes; // message boxes shown, as "kind: text"
+    std::unique_ptr<TForm1> form;
+
+    void Start(const QString& values) {
+        store->WriteProgramKey(values);
+        form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+    }
+
+    template <typename T> T* Find(const char* name) const {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        auto* list = Find<QListWidget>("ListBox1");
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    QAction* PeopleEntry() const { return Find<QMenu>("PopupMenu1")->actions().at(2); }
+    void Minimise() { form->setWindowState(Qt::WindowMinimized); }
+
+private Q_SLOTS:
+    void init() {
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0));
+        store = std::make_unique<StoreFixture>();
+        tray = {};
+        boxes.clear();
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons) {
+            boxes << (type == TMsgDlgType::mtError ? u"error: "_s : u"other: "_s) + text;
+            return int(mrOk);
+        });
+        Application->SetTitle(u"Orbilo2"_s);
+    }
+    void cleanup() {
+        form.reset();
+        Application->SetMainForm(nullptr);
+        store.reset();
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+    }
+
+    void startListsEveryoneWithTheirTime() {
+        Start(ThreePeople);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
+                                       u"Chen in Perth = 21:35"_s}));
+        QCOMPARE(form->windowTitle(), u"Orbilo"_s);
+        QCOMPARE(Find<QLabel>("lblVersion")->text(), u"2.3"_s);
+        QVERIFY(form->isVisible());
+        QVERIFY(boxes.isEmpty());
+        const QList<QAction*> items = Find<QMenu>("PeopleSubmenu")->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), u"Anna in Oslo... <Wait>"_s);
+        QVERIFY(PeopleEntry()->isEnabled());
+        QVERIFY(PeopleEntry()->menu() == Find<QMenu>("PeopleSubmenu"));
+
+        form->Timer1Timer(nullptr);
+        QCOMPARE(Find<QLabel>("Label3")->text(), u"14:05"_s);
+    }
+
+    // A refresh tick that comes in while the start-up is still filling the list does not
+    // run, so the list never ends with surplus lines.
+    void noTimedRefreshDuringStartUp() {
+        QTimer::singleShot(0, [] { Form1->Timer2->OnTimer(Form1->Timer2); });
+        Start(ThreePeople);
+        QCOMPARE(Lines().size(), 3);
+    }
+
+    void peopleEntryDisabledWhenPeopleMenuOff() {
+        Start(QString(ThreePeople)
+                  .replace(u"\"PeopleMenu\"=dword:00000001"_s, u"\"PeopleMenu\"=dword:00000000"_s));
+        QVERIFY(!PeopleEntry()->isEnabled());
+        QCOMPARE(Lines().size(), 3);
+    }
+
+    void emptyListKeepsPeopleEntryEnabled() {
+        Start(QString());
+        QVERIFY(Lines().isEmpty());
+        QVERIFY(PeopleEntry()->isEnabled());
+        QCOMPARE(form->windowTitle(), u"Orbilo"_s);
+    }
+
+    // A damaged value costs only that value, and is reported once the list is up.
+    void damagedValueReportedOnceOthersLoaded() {
+        Start(
+            QString(ThreePeople).replace(u"\"DiffH2\"=dword:00000006"_s, u"\"DiffH2\"=\"six\""_s));
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 14:05"_s,
+                                       u"Chen in Perth = 21:35"_s}));
+        QCOMPARE(boxes, QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
+    }
+
+    void refreshKeepsSelectionAndMarksErrors() {
+        Start(ThreePeople);
+        auto* list = Find<QListWidget>("ListBox1");
+        list->setCurrentRow(1);
+        People[3].DiffH = 100000000; // far beyond any date that can be shown
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 6, 0, 0));
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines(),
+                 QStringList({u"Anna in Oslo = 14:06"_s, u"Ben in Lima = 8:06"_s, u"<Error>"_s}));
+        QCOMPARE(list->currentRow(), 1);
+    }
+
+    void minimisedRotatesThroughTitleAndTip() {
+        Start(ThreePeople);
+        Minimise();
+        QVERIFY(Hidden);
+        QVERIFY(!form->isVisible());
+        QVERIFY(tray.iconShown);
+        QCOMPARE(form->Timer2->Interval(), 2000);
+        const QStringList expected = {u"Anna in Oslo: 14:05 - Orbilo"_s,
+                                      u"Ben in Lima: 8:05 - Orbilo"_s,
+                                      u"Chen in Perth: 21:35 - Orbilo"_s};
+        QCOMPARE(form->windowTitle(), expected[0]);
+        QCOMPARE(form->TrayIcon1->Hint(), expected[0]);
+        for (int tick = 1; tick <= 3; ++tick) {
+            form->Timer2Timer(nullptr);
+            QCOMPARE(form->windowTitle(), expected[tick % 3]);
+            QCOMPARE(tray.calls.back().record.Tip, expected[tick % 3]);
+        }
+        QCOMPARE(Find<QMenu>("PeopleSubmenu")->actions().at(2)->text(), u"Chen in Perth = 21:35"_s);
+
+        tray.Fire(NotifyArea::Mouse::LeftDoubleClick);
+        QVERIFY(!Hidden);
+        QVERIFY(form->isVisible());
+        QVERIFY(!tray.iconShown);
+        QCOMPARE(form->windowTitle(), u"Orbilo"_s);
+        QCOMPARE(form->Timer2->Interval(), 1000);
+
+        // The rotation goes on after the person shown last.
+        Minimise();
+        QCOMPARE(form->windowTitle(), expected[1]);
+    }
+
+    void minimisedWithNoPeopleShowsProgramName() {
+        Start(u"\"Tray\"=dword:00000001\n"_s);
+        Minimise();
+        QCOMPARE(form->windowTitle(), u"Orbilo2"_s);
+        QCOMPARE(form->TrayIcon1->Hint(), u"Orbilo2"_s);
+    }
+
+    // Without a notification area the window stays reachable from the taskbar.
+    void noNotificationAreaKeepsWindow() {
+        tray.present = false;
+        Start(ThreePeople);
+        Minimise();
+        QVERIFY(form->isVisible());
+        QVERIFY(Hidden);
+        QCOMPARE(form->windowTitle(), u"Anna in Oslo: 14:05 - Orbilo"_s);
+    }
+
+    void hiddenStartMinimisesAtFirstTick() {
+        Start(QString(ThreePeople)
+                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
+              u"\"Hidden\"=dword:00000001\n\"Left\"=dword:00000010\n\"Top\"=dword:00000010\n"
+              "\"Width\"=dword:00000200\n\"Height\"=dword:00000100\n"_s);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->windowTitle(), u"Anna in Oslo: 14:05 - Orbilo"_s);
+        form->show(); // as the event loop's start does
+        form->Timer1Timer(nullptr);
+        QVERIFY(Application->Minimized());
+        QVERIFY(!form->isVisible());
+        QVERIFY(tray.iconShown);
+    }
+
+    void pauseTogglesTimersAndLabel() {
+        Start(ThreePeople);
+        auto* label = Find<QLabel>("lblVersion");
+        auto* image = Find<QLabel>("Image1");
+        QTest::mouseDClick(image, Qt::LeftButton);
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer2->Enabled());
+        QCOMPARE(label->text(), u"Paused"_s);
+        QVERIFY(label->isEnabled());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        QTest::mouseDClick(image, Qt::LeftButton);
+        QVERIFY(form->Timer1->Enabled());
+        QVERIFY(form->Timer2->Enabled());
+        QCOMPARE(label->text(), u"2.3"_s);
+        QVERIFY(!label->isEnabled());
+        QVERIFY(label->palette().color(QPalette::WindowText) != QColor(Qt::red));
+    }
+
+    void quitPathsSaveOnce_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("Quit button") << u"quit"_s << false;
+        QTest::newRow("tray Exit") << u"exit"_s << true;
+        QTest::newRow("close box") << u"close"_s << false;
+        QTest::newRow("end request while in the tray") << u"request"_s << true;
+    }
+    void quitPathsSaveOnce() {
+        QFETCH(QString, path);
+        QFETCH(bool, hidden);
+        Start(ThreePeople);
+        if (hidden)
+            Minimise();
+        const auto quit = [&] {
+            if (path == u"quit"_s)
+                Find<QPushButton>("Button3")->click();
+            else if (path == u"exit"_s)
+                Find<QMenu>("PopupMenu1")->actions().at(5)->trigger();
+            else if (path == u"request"_s)
+                form->CloseAndEnd();
+            else
+                form->close();
+        };
+        People[2].Name = u"Bea"_s;
+        QVERIFY(EndsProgram(quit));
+        QVERIFY(!form->Timer1->Enabled());
+        const QString saved = store->ReadFile();
+        QVERIFY(saved.contains(u"\"Name2\"=\"Bea\""_s));
+        QVERIFY(saved.contains(u"\"DFormat\"=\"h:mm\""_s));
+        QVERIFY(saved.contains(u"\"Hidden\"=dword:0000000%1"_s.arg(hidden ? 1 : 0)));
+
+        // Each path saves exactly once: with the store unwritable, one failure box each.
+        boxes.clear();
+        QFile::remove(store->Path());
+        QDir(store->Path()).removeRecursively();
+        QDir().rmdir(QFileInfo(store->Path()).path());
+        QFile blocker(QFileInfo(store->Path()).path()); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form->Timer2->SetEnabled(true);
+        if (!hidden)
+            form->show();
+        QVERIFY(EndsProgram(quit));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].startsWith(u"error: "_s));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"

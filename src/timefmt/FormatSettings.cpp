@@ -249,6 +249,11 @@ QList<PatternPiece> Pieces(const QString& qtPattern) {
 } // namespace
 
 TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
+    // The C locale (LANG unset or C) writes its short date with a month name, which no
+    // date typed back can match; it gets the plain numeric English settings instead.
+    if (locale.language() == QLocale::C)
+        return EnglishFormatSettings();
+
     TFormatSettings settings;
 
     const QList<PatternPiece> shortDate = Pieces(locale.dateFormat(QLocale::ShortFormat));

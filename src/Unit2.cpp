@@ -1,0 +1,274 @@
+#include "Unit2.h"
+
+#include "AppIcon.h"
+#include "DialogLook.h"
+#include "PeopleEditing.h"
+#include "Unit6.h"
+#include "Unit8.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/MessageDlg.h"
+#include "platform/Timer.h"
+#include "timefmt/FormatDateTime.h"
+#include "ui_Unit2.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <limits>
+
+TForm2* Form2 = nullptr;
+int EditIndex = 0;
+
+namespace {
+
+constexpr int SecondMs = 1000;
+constexpr int LabelGap = 8; // between a time label and whatever stands right of it
+const QString NoTimeText = QStringLiteral("<Their time>");
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::TForm2>()) {
+    ui->setupUi(this);
+    if (!Form2)
+        Form2 = this;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(AppIcon());
+    UseDialogLook(this);
+    setFixedSize(size());
+    move(205, 108);
+    // The times take the room up to the next control, so a long format is not cut short.
+    ui->Label9->resize(ui->GroupBox1->width() - ui->Label9->x() - LabelGap, ui->Label9->height());
+    ui->Label10->resize(ui->Button1->x() - ui->Label10->x() - LabelGap, ui->Label10->height());
+    // A stored name or location of any length goes through the editor whole.
+    for (QLineEdit* box : {ui->Edit3, ui->Edit4, ui->Edit1, ui->Edit2})
+        box->setMaxLength(std::numeric_limits<int>::max());
+    ui->UpDown1->SetAssociate(ui->Edit1);
+    ui->UpDown2->SetAssociate(ui->Edit2);
+
+    Timer1 = new TTimer(this, SecondMs, false);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->OnTimer = [this](QObject*) { Timer1Timer(); };
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(ui->Add1);
+    PopupMenu1->addAction(ui->Remove1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(ui->ReorderList1);
+
+    // A failed commit shows its error box and leaves the window as the handler left it.
+    const auto reporting = [this](void (TForm2::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& error) {
+                Application->ShowException(error);
+            }
+        };
+    };
+    QListWidget* list = ui->ListBox1;
+    // The left button selects on press and runs the selection step at its release, so a
+    // click on the line already selected runs it too; the keyboard and the right button run
+    // it as the selection changes.
+    list->viewport()->installEventFilter(this);
+    selectionStep_ = reporting(&TForm2::ListBox1Click);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!leftButtonDown_)
+            selectionStep_();
+    });
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        PopupMenu1->exec(list->viewport()->mapToGlobal(at));
+    });
+    connect(ui->Button2, &QPushButton::clicked, this, reporting(&TForm2::Button2Click));
+    connect(ui->Button3, &QPushButton::clicked, this, reporting(&TForm2::Button3Click));
+    connect(ui->Button1, &QPushButton::clicked, this, reporting(&TForm2::Button1Click));
+    connect(ui->Edit3, &QLineEdit::textChanged, this, &TForm2::Edit3Change);
+    connect(ui->Add1, &QAction::triggered, this, reporting(&TForm2::Add1Click));
+    connect(ui->Remove1, &QAction::triggered, this, reporting(&TForm2::Remove1Click));
+    connect(ui->ReorderList1, &QAction::triggered, this, reporting(&TForm2::ReorderList1Click));
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    TPlainDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+// Closing by the close box commits nothing, and the clock stops with the window.
+void TForm2::hideEvent(QHideEvent* event) {
+    Timer1->SetEnabled(false);
+    TPlainDialog::hideEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: a dying list sends its last events through here too.
+    const QEvent::Type type = event->type();
+    const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                        type == QEvent::MouseButtonRelease;
+    if (button && watched == ui->ListBox1->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && type != QEvent::MouseButtonRelease) {
+            leftButtonDown_ = true;
+            pressedOnLine_ = ui->ListBox1->indexAt(mouse->position().toPoint()).isValid();
+        } else if (mouse->button() == Qt::LeftButton && leftButtonDown_) {
+            leftButtonDown_ = false;
+            if (pressedOnLine_)
+                selectionStep_();
+        }
+    }
+    return TPlainDialog::eventFilter(watched, event);
+}
+
+void TForm2::FormActivate() {
+    Timer1->SetEnabled(true);
+    ShowFirstPerson();
+    ui->ListBox1->setFocus();
+}
+
+void TForm2::ShowFirstPerson() {
+    RefillList();
+    if (PeopleCount == 0) {
+        ClearEditor();
+        return;
+    }
+    EditIndex = 1;
+    SelectLine(0);
+    LoadPerson(1);
+}
+
+void TForm2::ListBox1Click() {
+    const int line = SelectedLine();
+    if (line < 0)
+        return;
+    if (EditIndex > 0)
+        CommitPerson(EditIndex);
+    EditIndex = line + 1;
+    LoadPerson(EditIndex);
+}
+
+void TForm2::Button2Click() {
+    const int added = AddPerson();
+    if (added == 0) {
+        MessageDlg(QStringLiteral("Hmmm. You're not allowed more than 100 people in your list. "
+                                  "Sorry :)"),
+                   TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    ui->ListBox1->addItem(People[added].Name);
+    SelectLine(added - 1);
+    // Binds the editor to the new person, so what is typed for it is kept.
+    ListBox1Click();
+}
+
+void TForm2::Button3Click() {
+    const int line = SelectedLine();
+    if (line < 0) {
+        MessageDlg(QStringLiteral("Oops! You need to choose a person to remove."),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    const int n = line + 1;
+    if (MessageDlg(QStringLiteral("Are you sure you want to remove ") + People[n].Name +
+                       QStringLiteral(" from the list?"),
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    RemovePerson(n);
+    RefillList();
+    ClearEditor();
+}
+
+void TForm2::Button1Click() {
+    Timer1->SetEnabled(false);
+    if (EditIndex > 0)
+        CommitPerson(EditIndex);
+    accept();
+}
+
+void TForm2::Edit3Change() {
+    const int line = SelectedLine();
+    if (line >= 0)
+        ui->ListBox1->item(line)->setText(ui->Edit3->text());
+}
+
+void TForm2::Timer1Timer() {
+    ui->Label10->setText(FormatDateTime(DFormat, Now()));
+    const QString hours = ui->Edit1->text();
+    const QString minutes = ui->Edit2->text();
+    if (hours.isEmpty() || minutes.isEmpty())
+        return;
+    try {
+        TPerson edited;
+        edited.DiffH = StrToInt(hours);
+        edited.DiffM = StrToInt(minutes);
+        edited.Ahead = ui->RadioButton1->isChecked();
+        ui->Label9->setText(FormatDateTime(DFormat, Now() + PersonOffset(edited)));
+    } catch (const std::exception&) {
+        ui->Label9->setText(NoTimeText);
+    }
+}
+
+void TForm2::ReorderList1Click() {
+    if (Form8->exec() == QDialog::Accepted)
+        ShowFirstPerson();
+}
+
+void TForm2::Add1Click() {
+    Button2Click();
+}
+
+void TForm2::Remove1Click() {
+    Button3Click();
+}
+
+void TForm2::LoadPerson(int n) {
+    const TPerson& person = People[n];
+    ui->Edit3->setText(person.Name);
+    ui->Edit4->setText(person.Location);
+    ui->Edit1->setText(IntToStr(person.DiffH));
+    ui->Edit2->setText(IntToStr(person.DiffM));
+    (person.Ahead ? ui->RadioButton1 : ui->RadioButton2)->setChecked(true);
+}
+
+// Stops at the first box that holds no number: the fields before it are written already.
+void TForm2::CommitPerson(int n) {
+    TPerson& person = People[n];
+    person.Name = ui->Edit3->text();
+    person.Location = ui->Edit4->text();
+    person.DiffH = StrToInt(ui->Edit1->text());
+    person.DiffM = StrToInt(ui->Edit2->text());
+    person.Ahead = ui->RadioButton1->isChecked();
+}
+
+void TForm2::ClearEditor() {
+    EditIndex = -1;
+    ui->Edit3->clear();
+    ui->Edit4->clear();
+    ui->Edit1->setText(QStringLiteral("0"));
+    ui->Edit2->setText(QStringLiteral("0"));
+    ui->RadioButton1->setChecked(true);
+}
+
+void TForm2::RefillList() {
+    const QSignalBlocker quiet(ui->ListBox1);
+    ui->ListBox1->clear();
+    for (int n = 1; n <= PeopleCount; ++n)
+        ui->ListBox1->addItem(People[n].Name);
+}
+
+void TForm2::SelectLine(int line) {
+    const QSignalBlocker quiet(ui->ListBox1);
+    ui->ListBox1->setCurrentRow(line);
+}
+
+int TForm2::SelectedLine() const {
+    const QListWidgetItem* item = ui->ListBox1->currentItem();
+    return item && item->isSelected() ? ui->ListBox1->row(item) : -1;
+}

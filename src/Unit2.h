@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PlainDialog.h"
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class TTimer;
+
+namespace Ui {
+class TForm2;
+}
+
+// The slot of People that the editor shows and commits into, or -1 when it is bound to none.
+extern int EditIndex;
+
+// List Management: adds, edits and removes people in the shared table, in place. Whatever
+// was committed stays, however the window is closed; the table is saved at quit. Esc does
+// not close it, so what was typed is not dropped by a stray key.
+class TForm2 : public TPlainDialog {
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    TTimer* Timer1;
+    QMenu* PopupMenu1;
+
+    // Handlers, named after the control and the event.
+    void FormActivate();
+    void ListBox1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button1Click();
+    void Edit3Change();
+    void Timer1Timer();
+    void ReorderList1Click();
+    void Add1Click();
+    void Remove1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TForm2> ui;
+    std::function<void()> selectionStep_; // ListBox1Click, its failure shown in an error box
+    bool leftButtonDown_ = false;         // a left press on the list, until its release
+    bool pressedOnLine_ = false;          // that press was on a line
+
+    void ShowFirstPerson();
+    void LoadPerson(int n);
+    void CommitPerson(int n);
+    void ClearEditor();
+    void RefillList();
+    void SelectLine(int line);
+    int SelectedLine() const;
+};
+
+extern TForm2* Form2;

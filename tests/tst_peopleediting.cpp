@@ -1,0 +1,941 @@
+#include "FakeNotifyArea.h"
+#include "GuiTestHelpers.h"
+#include "PeopleEditing.h"
+#include "StoreFixture.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit6.h"
+#include "Unit8.h"
+#include "Unit9.h"
+#include "UpDown.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageDlg.h"
+#include "platform/Timer.h"
+#include "timefmt/DateParse.h"
+#include "timefmt/FormatDateTime.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const TDateTime Pinned = EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0);
+const QString DateAndTime = u"d/m/yyyy h:nn"_s; // a format the date reader takes back
+
+// People named by the letters given, each with values of its own: A is 1 hour ahead, B 2
+// hours behind, C 3 hours ahead...
+void SetPeople(const QString& letters) {
+    PeopleCount = int(letters.size());
+    for (int n = 1; n <= PeopleCount; ++n) {
+        TPerson& person = People[n];
+        person.Name = letters.at(n - 1);
+        person.Location = u"City "_s + letters.at(n - 1);
+        person.DiffH = n;
+        person.DiffM = 0;
+        person.Ahead = n % 2 == 1;
+    }
+}
+
+QString Names(const TPeopleTable& table, int count) {
+    QString names;
+    for (int n = 1; n <= count; ++n)
+        names += table[n].Name;
+    return names;
+}
+
+QString PeopleNames() {
+    return Names(People, PeopleCount);
+}
+
+} // namespace
+
+// The three people-editing windows against the shared table, found by their designer names,
+// with a pinned clock, fixed English settings and message boxes answered through the hook.
+class TestPeopleEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm8> form8;
+    std::unique_ptr<TForm9> form9;
+    QStringList boxes;     // message boxes shown, as "kind: text"
+    int confirmAnswer = 0; // the answer to a Yes/No box
+
+    template <typename T> T* In2(const char* name) const {
+        return form2->findChild<T*>(QLatin1String(name));
+    }
+    template <typename T> T* In8(const char* name) const {
+        return form8->findChild<T*>(QLatin1String(name));
+    }
+    template <typename T> T* In9(const char* name) const {
+        return form9->findChild<T*>(QLatin1String(name));
+    }
+    QListWidget* List2() const { return In2<QListWidget>("ListBox1"); }
+    QLineEdit* Box2(const char* name) const { return In2<QLineEdit>(name); }
+
+    // The editor as "name|location|hours|minutes|Ahead or Behind".
+    QString Editor() const {
+        return QStringList(
+                   {Box2("Edit3")->text(), Box2("Edit4")->text(), Box2("Edit1")->text(),
+                    Box2("Edit2")->text(),
+                    In2<QRadioButton>("RadioButton1")->isChecked() ? u"Ahead"_s : u"Behind"_s})
+            .join(u'|');
+    }
+    static QString Stored(int n) {
+        const TPerson& person = People[n];
+        return QStringList({person.Name, person.Location, QString::number(person.DiffH),
+                            QString::number(person.DiffM), person.Ahead ? u"Ahead"_s : u"Behind"_s})
+            .join(u'|');
+    }
+
+    void ClickLine(int line) {
+        QListWidget* list = List2();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(line)).center());
+    }
+    void Click2(const char* button) { In2<QPushButton>(button)->click(); }
+    void Type(const char* box, const QString& text) {
+        Box2(box)->selectAll();
+        QTest::keyClicks(Box2(box), text);
+    }
+    void Open2() {
+        form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2.get()));
+    }
+    void Open9() {
+        form9->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form9.get()));
+    }
+    QString Their() const { return In2<QLabel>("Label9")->text(); }
+
+private Q_SLOTS:
+    void init() {
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        DFormat = u"h:mm"_s;
+        PinNow(Pinned);
+        EditIndex = 0;
+        LastEdited = 0;
+        boxes.clear();
+        confirmAnswer = mrYes;
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            static const QString kinds[] = {u"warning"_s, u"error"_s, u"information"_s,
+                                            u"confirmation"_s};
+            boxes << kinds[int(type)] + u": "_s + text;
+            return buttons.testFlag(mbYes) ? confirmAnswer : int(mrOk);
+        });
+        form2 = std::make_unique<TForm2>();
+        form8 = std::make_unique<TForm8>();
+        form9 = std::make_unique<TForm9>();
+    }
+    void cleanup() {
+        form9.reset();
+        form8.reset();
+        form2.reset();
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+    }
+
+    // --- List Management ---
+
+    void openingShowsFirstPersonAndTicks() {
+        SetPeople(u"ABC"_s);
+        People[2].Name = u"B & co"_s;
+        Open2();
+        QCOMPARE(Lines(List2()), QStringList({u"A"_s, u"B & co"_s, u"C"_s}));
+        QCOMPARE(List2()->currentRow(), 0);
+        QCOMPARE(EditIndex, 1);
+        QCOMPARE(Editor(), u"A|City A|1|0|Ahead"_s);
+        QVERIFY(form2->Timer1->Enabled());
+        QCOMPARE(In2<QLabel>("Label10")->text(), u"<Local Time>"_s);
+
+        form2->Timer1->OnTimer(form2->Timer1);
+        QCOMPARE(In2<QLabel>("Label10")->text(), u"14:05"_s);
+        QCOMPARE(Their(), u"15:05"_s);
+        In2<QRadioButton>("RadioButton2")->click();
+        form2->Timer1->OnTimer(form2->Timer1);
+        QCOMPARE(Their(), u"13:05"_s);
+    }
+
+    void previewFollowsTheEditor_data() {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("beyond the arrows' ranges") << u"30"_s << u"90"_s << u"21:35"_s;
+        QTest::newRow("negative") << u"-2"_s << u"0"_s << u"12:05"_s;
+        QTest::newRow("empty hours keep the last text") << QString() << u"0"_s << u"before"_s;
+        QTest::newRow("empty minutes keep the last text") << u"1"_s << QString() << u"before"_s;
+        QTest::newRow("letters") << u"1"_s << u"ten"_s << u"<Their time>"_s;
+    }
+    void previewFollowsTheEditor() {
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, shown);
+        SetPeople(u"A"_s);
+        Open2();
+        In2<QLabel>("Label9")->setText(u"before"_s);
+        Box2("Edit1")->setText(hours);
+        Box2("Edit2")->setText(minutes);
+        form2->Timer1->OnTimer(form2->Timer1);
+        QCOMPARE(Their(), shown);
+        QCOMPARE(Stored(1), u"A|City A|1|0|Ahead"_s); // the preview stores nothing
+    }
+
+    // Selecting another person commits the editor into the one it shows, by mouse or by
+    // keyboard, and the Name box is mirrored into the selected line while typed.
+    void selectingCommitsAndLoads() {
+        SetPeople(u"ABC"_s);
+        Open2();
+        Type("Edit3", u"Anna"_s);
+        QCOMPARE(List2()->item(0)->text(), u"Anna"_s);
+        QCOMPARE(People[1].Name, u"A"_s);
+        Type("Edit4", u"Oslo"_s);
+        Type("Edit1", u"30"_s);
+        Type("Edit2", u"90"_s);
+        In2<QRadioButton>("RadioButton2")->click();
+
+        ClickLine(2);
+        QCOMPARE(Stored(1), u"Anna|Oslo|30|90|Behind"_s);
+        QCOMPARE(EditIndex, 3);
+        QCOMPARE(Editor(), u"C|City C|3|0|Ahead"_s);
+
+        Type("Edit3", u"Cleo"_s);
+        QTest::keyClick(List2(), Qt::Key_Up);
+        QCOMPARE(People[3].Name, u"Cleo"_s);
+        QCOMPARE(EditIndex, 2);
+        QCOMPARE(Editor(), u"B|City B|2|0|Behind"_s);
+
+        // The right button selects the line under it, as the popup menu then acts on it.
+        QListWidget* list = List2();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QCOMPARE(EditIndex, 1);
+        QCOMPARE(Editor(), u"Anna|Oslo|30|90|Behind"_s);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // A box without a number stops the commit where it fails; once mended, a click on the
+    // line already selected commits and loads it.
+    void failedCommitOnSelection() {
+        SetPeople(u"ABC"_s);
+        Open2();
+        Type("Edit3", u"Anna"_s);
+        Type("Edit4", u"Oslo"_s);
+        Type("Edit1", u"five"_s);
+        ClickLine(1);
+        QCOMPARE(boxes, QStringList({u"error: 'five' is not a valid integer value"_s}));
+        QCOMPARE(Stored(1), u"Anna|Oslo|1|0|Ahead"_s);
+        QCOMPARE(List2()->currentRow(), 1);
+        QCOMPARE(EditIndex, 1);
+        QCOMPARE(Editor(), u"Anna|Oslo|five|0|Ahead"_s);
+
+        Type("Edit1", u"5"_s);
+        ClickLine(1);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(Stored(1), u"Anna|Oslo|5|0|Ahead"_s);
+        QCOMPARE(EditIndex, 2);
+        QCOMPARE(Editor(), u"B|City B|2|0|Behind"_s);
+    }
+
+    // Add binds the editor to the new person, so what is typed for it is kept.
+    void addKeepsWhatIsTypedForTheNewPerson() {
+        SetPeople(u"AB"_s);
+        Open2();
+        Type("Edit3", u"Anna"_s);
+        Click2("Button2");
+        QCOMPARE(PeopleCount, 3);
+        QCOMPARE(People[1].Name, u"Anna"_s);
+        // A line shows the name as typed until the next refill.
+        QCOMPARE(Lines(List2()), QStringList({u"Anna"_s, u"B"_s, u"<NewPerson>"_s}));
+        QCOMPARE(List2()->currentRow(), 2);
+        QCOMPARE(EditIndex, 3);
+        QCOMPARE(Editor(), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
+
+        Type("Edit3", u"Zoe"_s);
+        ClickLine(0);
+        QCOMPARE(People[3].Name, u"Zoe"_s);
+
+        Click2("Button2");
+        Type("Edit3", u"Yan"_s);
+        Click2("Button1");
+        QCOMPARE(PeopleNames(), u"AnnaBZoeYan"_s);
+        QCOMPARE(form2->result(), int(QDialog::Accepted));
+        QVERIFY(form2->isHidden());
+    }
+
+    // Whatever an earlier removal left in the slot is overwritten by Add's defaults.
+    void addOverwritesTheSlotAfterTheEnd() {
+        SetPeople(u"AB"_s);
+        People[3].Name = u"left over"_s;
+        People[3].DiffM = 45;
+        Open2();
+        Click2("Button2");
+        QCOMPARE(Stored(3), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
+    }
+
+    void addAtTheLimit_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("99 people") << 99 << 100 << QStringList();
+        QTest::newRow("100 people")
+            << 100 << 100
+            << QStringList(
+                   {u"information: Hmmm. You're not allowed more than 100 people in your list. "
+                    "Sorry :)"_s});
+    }
+    void addAtTheLimit() {
+        QFETCH(int, count);
+        QFETCH(int, after);
+        QFETCH(QStringList, shown);
+        PeopleCount = count;
+        Open2();
+        Click2("Button2");
+        QCOMPARE(PeopleCount, after);
+        QCOMPARE(boxes, shown);
+        QCOMPARE(List2()->count(), after);
+    }
+
+    // Into an empty list the editor starts clear and bound to nobody; Add then brings its
+    // own defaults, and Close stores what was typed.
+    void addIntoAnEmptyList() {
+        Open2();
+        QCOMPARE(EditIndex, -1);
+        QCOMPARE(Editor(), u"||0|0|Ahead"_s);
+        Click2("Button2");
+        QCOMPARE(Editor(), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
+        Type("Edit3", u"Anna"_s);
+        Type("Edit4", u"Oslo"_s);
+        Type("Edit1", u"1"_s);
+        Type("Edit2", u"30"_s);
+        In2<QRadioButton>("RadioButton2")->click();
+        Click2("Button1");
+        QCOMPARE(PeopleCount, 1);
+        QCOMPARE(Stored(1), u"Anna|Oslo|1|30|Behind"_s);
+    }
+
+    // The last person takes the removed one's place; the editor is cleared and bound to
+    // nobody, so Close writes nothing into anyone.
+    void removeMovesTheLastIntoPlace() {
+        SetPeople(u"ABCDE"_s);
+        Open2();
+        ClickLine(1);
+        Type("Edit3", u"Bea"_s);
+        Click2("Button3");
+        QCOMPARE(boxes, QStringList(
+                            {u"confirmation: Are you sure you want to remove B from the list?"_s}));
+        QCOMPARE(PeopleNames(), u"AECD"_s);
+        QCOMPARE(Stored(2), u"E|City E|5|0|Ahead"_s);
+        QCOMPARE(People[5].Name, u"E"_s); // the slot past the end keeps its copy
+        QCOMPARE(Lines(List2()), QStringList({u"A"_s, u"E"_s, u"C"_s, u"D"_s}));
+        QVERIFY(List2()->selectedItems().isEmpty());
+        QCOMPARE(EditIndex, -1);
+        QCOMPARE(Editor(), u"||0|0|Ahead"_s);
+
+        Type("Edit3", u"typed"_s);
+        Click2("Button1");
+        QCOMPARE(PeopleNames(), u"AECD"_s);
+        QCOMPARE(Stored(2), u"E|City E|5|0|Ahead"_s);
+    }
+
+    void removeTheLastLine() {
+        SetPeople(u"ABC"_s);
+        Open2();
+        ClickLine(2);
+        Click2("Button3");
+        QCOMPARE(PeopleNames(), u"AB"_s);
+    }
+
+    // Down to one person, Close leaves that person's values alone.
+    void removeDownToOneThenClose() {
+        SetPeople(u"AB"_s);
+        Open2();
+        ClickLine(1);
+        Click2("Button3");
+        Click2("Button1");
+        QCOMPARE(PeopleCount, 1);
+        QCOMPARE(Stored(1), u"A|City A|1|0|Ahead"_s);
+    }
+
+    void removeRefused_data() {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no line selected")
+            << false << u"error: Oops! You need to choose a person to remove."_s;
+        QTest::newRow("answered No")
+            << true << u"confirmation: Are you sure you want to remove B from the list?"_s;
+    }
+    void removeRefused() {
+        QFETCH(bool, select);
+        QFETCH(QString, shown);
+        SetPeople(u"ABC"_s);
+        Open2();
+        confirmAnswer = mrNo;
+        if (select)
+            ClickLine(1);
+        else
+            List2()->clearSelection();
+        const QString editor = Editor();
+        const int bound = EditIndex;
+        Click2("Button3");
+        QCOMPARE(boxes, QStringList({shown}));
+        QCOMPARE(PeopleNames(), u"ABC"_s);
+        QCOMPARE(EditIndex, bound);
+        QCOMPARE(Editor(), editor);
+    }
+
+    // The popup entries do what they say.
+    void popupAddAndRemove() {
+        SetPeople(u"AB"_s);
+        Open2();
+        auto* popup = In2<QMenu>("PopupMenu1");
+        const QList<QAction*> entries = popup->actions();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries[0]->text(), u"Add"_s);
+        QCOMPARE(entries[1]->text(), u"Remove"_s);
+        QVERIFY(entries[2]->isSeparator());
+        QCOMPARE(entries[3]->text(), u"Reorder List"_s);
+
+        entries[0]->trigger();
+        QCOMPARE(PeopleNames(), u"AB<NewPerson>"_s);
+        ClickLine(0);
+        entries[1]->trigger();
+        QCOMPARE(PeopleNames(), u"<NewPerson>B"_s);
+        QVERIFY(form2->isVisible());
+    }
+
+    // A failed commit at Close keeps the window open with the clock stopped.
+    void closeWithLettersInMinutes() {
+        SetPeople(u"AB"_s);
+        Open2();
+        Type("Edit3", u"Anna"_s);
+        Type("Edit1", u"7"_s);
+        Type("Edit2", u"half"_s);
+        Click2("Button1");
+        QCOMPARE(boxes, QStringList({u"error: 'half' is not a valid integer value"_s}));
+        QVERIFY(form2->isVisible());
+        QVERIFY(!form2->Timer1->Enabled());
+        QCOMPARE(Stored(1), u"Anna|City A|7|0|Ahead"_s);
+    }
+
+    // The close box and Esc commit nothing; the close box also stops the clock.
+    void closeBoxCommitsNothing() {
+        SetPeople(u"AB"_s);
+        Open2();
+        Type("Edit3", u"Anna"_s);
+        QTest::keyClick(Box2("Edit3"), Qt::Key_Escape);
+        QVERIFY(form2->isVisible());
+        form2->close();
+        QVERIFY(form2->isHidden());
+        QCOMPARE(form2->result(), int(QDialog::Rejected));
+        QVERIFY(!form2->Timer1->Enabled());
+        QCOMPARE(Stored(1), u"A|City A|1|0|Ahead"_s);
+
+        // The next opening shows the stored values again.
+        Open2();
+        QCOMPARE(Editor(), u"A|City A|1|0|Ahead"_s);
+        QVERIFY(form2->Timer1->Enabled());
+    }
+
+    void reorderFromListManagement_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void reorderFromListManagement() {
+        QFETCH(bool, confirm);
+        SetPeople(u"ABC"_s);
+        Open2();
+        ClickLine(1);
+        Type("Edit3", u"Bea"_s);
+        WithModal([this] { In2<QMenu>("PopupMenu1")->actions().at(3)->trigger(); },
+                  [this, confirm] {
+                      QVERIFY(form8->isVisible());
+                      In8<QListWidget>("ListBox1")->setCurrentRow(2);
+                      In8<QToolButton>("SpeedButton1")->click();
+                      In8<QPushButton>(confirm ? "Button1" : "Button2")->click();
+                  });
+        if (confirm) {
+            QCOMPARE(PeopleNames(), u"ACB"_s);
+            QCOMPARE(Lines(List2()), QStringList({u"A"_s, u"C"_s, u"B"_s}));
+            QCOMPARE(List2()->currentRow(), 0);
+            QCOMPARE(EditIndex, 1);
+            QCOMPARE(Editor(), u"A|City A|1|0|Ahead"_s);
+        } else {
+            QCOMPARE(PeopleNames(), u"ABC"_s);
+            QCOMPARE(List2()->currentRow(), 1);
+            QCOMPARE(EditIndex, 2);
+            QCOMPARE(Box2("Edit3")->text(), u"Bea"_s);
+        }
+        Click2("Button1");
+        QCOMPARE(People[confirm ? 3 : 2].Name, confirm ? u"B"_s : u"Bea"_s);
+    }
+
+    // --- The arrows ---
+
+    void arrowsStepTheBox_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("clicks"); // u: up, d: down, k: Up key, j: Down key
+        QTest::addColumn<QString>("after");
+        QTest::newRow("up") << u"3"_s << u"u"_s << u"4"_s;
+        QTest::newRow("stops at the top") << u"23"_s << u"uuu"_s << u"24"_s;
+        QTest::newRow("stops at the bottom") << u"1"_s << u"ddd"_s << u"0"_s;
+        QTest::newRow("beyond the range comes back into it") << u"30"_s << u"d"_s << u"24"_s;
+        QTest::newRow("keys in the box") << u"10"_s << u"kkj"_s << u"11"_s;
+        QTest::newRow("no number: from the last written") << u"5"_s << u"u*u"_s << u"7"_s;
+    }
+    void arrowsStepTheBox() {
+        QFETCH(QString, start);
+        QFETCH(QString, clicks);
+        QFETCH(QString, after);
+        SetPeople(u"A"_s);
+        Open2();
+        auto* arrows = In2<TUpDown>("UpDown1");
+        QLineEdit* box = Box2("Edit1");
+        QCOMPARE(arrows->Associate(), box);
+        box->setText(start);
+        for (const QChar c : clicks) {
+            if (c == u'u' || c == u'd')
+                QTest::mouseClick(
+                    arrows, Qt::LeftButton, {},
+                    QPoint(arrows->width() / 2, c == u'u' ? 2 : arrows->height() - 2));
+            else if (c == u'*')
+                box->setText(u"any text"_s);
+            else
+                QTest::keyClick(box, c == u'k' ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(box->text(), after);
+        QCOMPARE(People[1].DiffH, 1); // the arrows only write the box
+    }
+
+    void minuteArrowsRange() {
+        SetPeople(u"A"_s);
+        Open2();
+        auto* arrows = In2<TUpDown>("UpDown2");
+        QCOMPARE(arrows->Associate(), Box2("Edit2"));
+        Box2("Edit2")->setText(u"58"_s);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, 2));
+        QCOMPARE(Box2("Edit2")->text(), u"59"_s);
+    }
+
+    // --- Reorder ---
+
+    void moveCUpTwice_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("OK") << u"Button1"_s << true;
+        QTest::newRow("Cancel") << u"Button2"_s << false;
+        QTest::newRow("close box") << QString() << false;
+    }
+    void moveCUpTwice() {
+        QFETCH(QString, ending);
+        QFETCH(bool, confirmed);
+        SetPeople(u"ABCD"_s);
+        auto* list = In8<QListWidget>("ListBox1");
+        int result = -1;
+        WithModal([&] { result = form8->exec(); },
+                  [&] {
+                      QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
+                      QVERIFY(list->selectedItems().isEmpty());
+                      list->setCurrentRow(2);
+                      In8<QToolButton>("SpeedButton1")->click();
+                      In8<QToolButton>("SpeedButton1")->click();
+                      QCOMPARE(Lines(list), QStringList({u"C"_s, u"A"_s, u"B"_s, u"D"_s}));
+                      QCOMPARE(list->currentRow(), 0);
+                      QCOMPARE(PeopleNames(), u"ABCD"_s); // only the copy moves
+                      if (ending.isEmpty())
+                          form8->close();
+                      else
+                          form8->findChild<QPushButton*>(ending)->click();
+                  });
+        QCOMPARE(result, confirmed ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(PeopleNames(), confirmed ? u"CABD"_s : u"ABCD"_s);
+        QCOMPARE(PeopleCount, 4);
+        QCOMPARE(Stored(1), confirmed ? u"C|City C|3|0|Ahead"_s : u"A|City A|1|0|Ahead"_s);
+
+        // The next showing starts again from the table.
+        form8->show();
+        QCOMPARE(Lines(list), confirmed ? QStringList({u"C"_s, u"A"_s, u"B"_s, u"D"_s})
+                                        : QStringList({u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
+        form8->close();
+    }
+
+    void arrowsAtTheEndsDoNothing_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("arrow");
+        QTest::newRow("up, nothing selected") << -1 << u"SpeedButton1"_s;
+        QTest::newRow("down, nothing selected") << -1 << u"SpeedButton2"_s;
+        QTest::newRow("up on the first line") << 0 << u"SpeedButton1"_s;
+        QTest::newRow("down on the last line") << 2 << u"SpeedButton2"_s;
+    }
+    void arrowsAtTheEndsDoNothing() {
+        QFETCH(int, line);
+        QFETCH(QString, arrow);
+        SetPeople(u"ABC"_s);
+        form8->show();
+        auto* list = In8<QListWidget>("ListBox1");
+        list->setCurrentRow(line);
+        form8->findChild<QToolButton*>(arrow)->click();
+        QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(list->currentRow(), line);
+        In8<QPushButton>("Button1")->click();
+        QCOMPARE(PeopleNames(), u"ABC"_s);
+    }
+
+    void moveDown() {
+        SetPeople(u"ABC"_s);
+        form8->show();
+        auto* list = In8<QListWidget>("ListBox1");
+        list->setCurrentRow(0);
+        In8<QToolButton>("SpeedButton2")->click();
+        QCOMPARE(list->currentRow(), 1);
+        In8<QPushButton>("Button1")->click();
+        QCOMPARE(PeopleNames(), u"BAC"_s);
+    }
+
+    // OK on an empty list writes the table back unchanged, and List Management then shows
+    // a clear editor bound to nobody.
+    void reorderAnEmptyList() {
+        People[1].Name = u"left over"_s;
+        Open2();
+        WithModal([this] { form2->ReorderList1Click(); },
+                  [this] {
+                      QCOMPARE(In8<QListWidget>("ListBox1")->count(), 0);
+                      In8<QPushButton>("Button1")->click();
+                  });
+        QCOMPARE(PeopleCount, 0);
+        QCOMPARE(People[1].Name, u"left over"_s);
+        QCOMPARE(EditIndex, -1);
+        QCOMPARE(Editor(), u"||0|0|Ahead"_s);
+    }
+
+    // --- Time Preview ---
+
+    void firstOpeningConvertsMidnightToday() {
+        SetPeople(u"ABC"_s);
+        Open9();
+        auto* who = In9<QComboBox>("ComboBox1");
+        QCOMPARE(who->count(), 3);
+        QCOMPARE(who->currentIndex(), -1);
+        QCOMPARE(In9<QLineEdit>("Edit1")->text(), u"5/03/2024"_s);
+        QCOMPARE(LastEdited, 1);
+        who->setCurrentIndex(2); // C, 3 hours ahead
+        In9<QPushButton>("Button1")->click();
+        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"3:00"_s);
+        QCOMPARE(LastEdited, 2);
+    }
+
+    void convertsThereAndBack_data() {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("ahead");
+        QTest::addColumn<bool>("typedYours");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("5 hours ahead, your time typed")
+            << 5 << 0 << true << true << u"5/3/2024 10:00"_s << u"5/3/2024 15:00"_s;
+        QTest::newRow("3:30 behind, their time typed")
+            << 3 << 30 << false << false << u"5/3/2024 10:00"_s << u"5/3/2024 13:30"_s;
+        QTest::newRow("across midnight")
+            << 2 << 0 << true << true << u"31/12/2024 23:30"_s << u"1/1/2025 1:30"_s;
+    }
+    void convertsThereAndBack() {
+        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        QFETCH(bool, ahead);
+        QFETCH(bool, typedYours);
+        QFETCH(QString, typed);
+        QFETCH(QString, converted);
+        DFormat = DateAndTime;
+        SetPeople(u"AB"_s);
+        People[2].DiffH = hours;
+        People[2].DiffM = minutes;
+        People[2].Ahead = ahead;
+        Open9();
+        In9<QComboBox>("ComboBox1")->setCurrentIndex(1);
+        QLineEdit* from = In9<QLineEdit>(typedYours ? "Edit1" : "Edit2");
+        QLineEdit* to = In9<QLineEdit>(typedYours ? "Edit2" : "Edit1");
+        from->clear();
+        QTest::keyClicks(from, typed);
+        QTest::keyClick(from, Qt::Key_Return); // Calculate is the default button
+        QCOMPARE(to->text(), converted);
+
+        In9<QPushButton>("Button1")->click();
+        QCOMPARE(from->text(), typed);
+        // Writing the same text again is no change: the direction stays.
+        QCOMPARE(LastEdited, typedYours ? 2 : 1);
+    }
+
+    void unreadableTextFailsBothWays_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("firstWorks");
+        QTest::newRow("time alone") << DateAndTime << u"10:00"_s << false;
+        QTest::newRow("result not readable back")
+            << u"dddd d/m/yyyy h:nn"_s << u"5/3/2024 10:00"_s << true;
+    }
+    void unreadableTextFailsBothWays() {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(bool, firstWorks);
+        const QString failure = u"<Unable to calculate. Make sure you use a date and time>"_s;
+        DFormat = format;
+        SetPeople(u"A"_s);
+        Open9();
+        In9<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        QLineEdit* yours = In9<QLineEdit>("Edit1");
+        QLineEdit* theirs = In9<QLineEdit>("Edit2");
+        yours->setText(typed);
+        In9<QPushButton>("Button1")->click();
+        QCOMPARE(theirs->text() == failure, !firstWorks);
+        In9<QPushButton>("Button1")->click();
+        QCOMPARE(yours->text(), failure);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // Writing the same date again at a reopening is no change of the box.
+    void reopeningTheSameDayKeepsTheDirection() {
+        SetPeople(u"A"_s);
+        Open9();
+        In9<QLineEdit>("Edit2")->setText(u"5/3/2024 9:00"_s);
+        QCOMPARE(LastEdited, 2);
+        In9<QPushButton>("Button2")->click();
+        QVERIFY(form9->isHidden());
+        Open9();
+        QCOMPARE(In9<QComboBox>("ComboBox1")->currentIndex(), -1);
+        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"5/3/2024 9:00"_s);
+        QCOMPARE(LastEdited, 2);
+    }
+
+    void calculateWithoutAPerson() {
+        SetPeople(u"A"_s);
+        Open9();
+        In9<QLineEdit>("Edit2")->setText(u"kept"_s);
+        In9<QPushButton>("Button1")->click();
+        QCOMPARE(boxes, QStringList({u"information: Choose a person first."_s}));
+        QCOMPARE(In9<QLineEdit>("Edit1")->text(), u"5/03/2024"_s);
+        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"kept"_s);
+    }
+
+    void escapeClosesTimePreview() {
+        Open9();
+        QTest::keyClick(In9<QLineEdit>("Edit1"), Qt::Key_Escape);
+        QVERIFY(form9->isHidden());
+        QCOMPARE(form9->result(), int(QDialog::Rejected));
+    }
+
+    // --- The rule behind Remove ---
+
+    void removePersonMovesTheLast_data() {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("B of five") << 2 << u"AECD"_s;
+        QTest::newRow("the first") << 1 << u"EBCD"_s;
+        QTest::newRow("the last") << 5 << u"ABCD"_s;
+    }
+    void removePersonMovesTheLast() {
+        QFETCH(int, removed);
+        QFETCH(QString, left);
+        SetPeople(u"ABCDE"_s);
+        RemovePerson(removed);
+        QCOMPARE(PeopleNames(), left);
+    }
+};
+
+// The main window opens the windows, rebuilds its list and People submenu afterwards, and
+// the edits reach the store file at quit.
+class TestListRebuild : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> store;
+    FakeNotifyArea::Log tray;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm8> form8;
+    std::unique_ptr<TForm9> form9;
+
+    template <typename T> T* In1(const char* name) const {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    template <typename T> T* In2(const char* name) const {
+        return form2->findChild<T*>(QLatin1String(name));
+    }
+    QStringList Submenu() const {
+        QStringList texts;
+        for (const QAction* item : In1<QMenu>("PeopleSubmenu")->actions())
+            texts << item->text();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init() {
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        PinNow(Pinned);
+        SetMessageDlgHook([](const QString&, TMsgDlgType, TMsgDlgButtons buttons) {
+            return buttons.testFlag(mbYes) ? int(mrYes) : int(mrOk);
+        });
+        store = std::make_unique<StoreFixture>();
+        store->WriteProgramKey(
+            u"\"SavePos\"=dword:00000000\n\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+            "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
+            "\"DelayM\"=dword:00000001\n\"DFormat\"=\"h:mm\"\n\"TotalPeople\"=dword:00000002\n"
+            "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+            "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
+            "\"Name2\"=\"Ben\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000006\n"
+            "\"DiffM2\"=dword:00000000\n\"Ahead2\"=dword:00000000\n"_s);
+        tray = {};
+        form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+        form2 = std::make_unique<TForm2>();
+        form8 = std::make_unique<TForm8>();
+        form9 = std::make_unique<TForm9>();
+    }
+    void cleanup() {
+        form9.reset();
+        form8.reset();
+        form2.reset();
+        form.reset();
+        Application->SetMainForm(nullptr);
+        store.reset();
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+    }
+
+    void addingReachesListSubmenuAndStore_data() {
+        QTest::addColumn<bool>("fromPopup");
+        QTest::newRow("List Management button") << false;
+        QTest::newRow("list's popup entry") << true;
+    }
+    void addingReachesListSubmenuAndStore() {
+        QFETCH(bool, fromPopup);
+        QStringList linesBeforeRefresh;
+        WithModal(
+            [&] {
+                if (fromPopup)
+                    In1<QMenu>("PopupMenu2")->actions().at(0)->trigger();
+                else
+                    In1<QPushButton>("Button2")->click();
+            },
+            [&] {
+                QVERIFY(form2->isVisible());
+                In2<QPushButton>("Button2")->click();
+                In2<QLineEdit>("Edit3")->setText(u"Chen & Co"_s);
+                In2<QLineEdit>("Edit4")->setText(u"Perth"_s);
+                In2<QLineEdit>("Edit1")->setText(u"7"_s);
+                In2<QLineEdit>("Edit2")->setText(u"30"_s);
+                In2<QPushButton>("Button1")->click();
+            });
+        auto* list = In1<QListWidget>("ListBox1");
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        QCOMPARE(lines, QStringList({u"Anna in Oslo = 15:05"_s, u"Ben in Lima = 8:05"_s,
+                                     u"Chen & Co in Perth = 21:35"_s}));
+        QCOMPARE(Submenu(), QStringList({u"Anna in Oslo... <Wait>"_s, u"Ben in Lima... <Wait>"_s,
+                                         u"Chen && Co in Perth... <Wait>"_s}));
+
+        // Minimised, the refresh finds an item for everybody.
+        form->setWindowState(Qt::WindowMinimized);
+        form->Timer2Timer(nullptr);
+        form->Timer2Timer(nullptr);
+        QCOMPARE(form->windowTitle(), u"Chen & Co in Perth: 21:35 - Orbilo"_s);
+        QCOMPARE(Submenu().at(2), u"Chen && Co in Perth = 21:35"_s);
+
+        QVERIFY(EndsProgram([this] { In1<QMenu>("PopupMenu1")->actions().at(5)->trigger(); }));
+        const QString saved = store->ReadFile();
+        QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000003"_s));
+        QVERIFY(saved.contains(u"\"Name3\"=\"Chen & Co\""_s));
+        QVERIFY(saved.contains(u"\"Location3\"=\"Perth\""_s));
+        QVERIFY(saved.contains(u"\"DiffH3\"=dword:00000007"_s));
+        QVERIFY(saved.contains(u"\"DiffM3\"=dword:0000001e"_s));
+        QVERIFY(saved.contains(u"\"Ahead3\"=dword:00000001"_s));
+    }
+
+    // Each line reads the name and ": <Wait>" until the refresh right after replaces it;
+    // with the window shown the submenu keeps its waiting captions.
+    void removingShrinksTheSubmenu() {
+        WithModal([this] { In1<QPushButton>("Button2")->click(); },
+                  [this] {
+                      auto* list = In2<QListWidget>("ListBox1");
+                      list->setCurrentRow(0);
+                      In2<QPushButton>("Button3")->click();
+                      form2->close(); // the close box: the result does not matter
+                  });
+        QCOMPARE(PeopleCount, 1);
+        QCOMPARE(In1<QListWidget>("ListBox1")->count(), 1);
+        QCOMPARE(In1<QListWidget>("ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QCOMPARE(Submenu(), QStringList({u"Ben in Lima... <Wait>"_s}));
+
+        QVERIFY(EndsProgram([this] { In1<QPushButton>("Button3")->click(); }));
+        const QString saved = store->ReadFile();
+        QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000001"_s));
+        QVERIFY(saved.contains(u"\"Name1\"=\"Ben\""_s));
+        QVERIFY(!saved.contains(u"\"Name2\""_s));
+    }
+
+    void reorderReachesTheStore() {
+        WithModal([this] { In1<QPushButton>("Button2")->click(); },
+                  [this] {
+                      WithModal([this] { form2->ReorderList1Click(); },
+                                [this] {
+                                    auto* list = form8->findChild<QListWidget*>(u"ListBox1"_s);
+                                    list->setCurrentRow(1);
+                                    form8->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+                                    form8->findChild<QPushButton*>(u"Button1"_s)->click();
+                                });
+                      In2<QPushButton>("Button1")->click();
+                  });
+        QCOMPARE(In1<QListWidget>("ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QVERIFY(EndsProgram([this] { In1<QPushButton>("Button3")->click(); }));
+        QVERIFY(store->ReadFile().contains(u"\"Name1\"=\"Ben\""_s));
+    }
+
+    void timePreviewEntries_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("list's popup") << u"PopupMenu2"_s << 1;
+        QTest::newRow("tray menu") << u"PopupMenu1"_s << 3;
+    }
+    void timePreviewEntries() {
+        QFETCH(QString, menu);
+        QFETCH(int, entry);
+        bool shown = false;
+        WithModal([&] { form->findChild<QMenu*>(menu)->actions().at(entry)->trigger(); },
+                  [&] {
+                      shown = form9->isVisible();
+                      form9->findChild<QPushButton*>(u"Button2"_s)->click();
+                  });
+        QVERIFY(shown);
+        QVERIFY(form9->isHidden());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    int status = 0;
+    {
+        TestPeopleEditing test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        TestListRebuild test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_peopleediting.moc"

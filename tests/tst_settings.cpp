@@ -1,0 +1,405 @@
+#include "FakeNotifyArea.h"
+#include "GuiTestHelpers.h"
+#include "StoreFixture.h"
+#include "TrayIcon.h"
+#include "Unit1.h"
+#include "Unit10.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageDlg.h"
+#include "platform/Timer.h"
+#include "timefmt/FormatDateTime.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {} // namespace
+
+// The settings window and the windows reached from it, against the shared settings, a
+// pinned clock, fixed English settings and a store file in a temporary folder.
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> store;
+    std::unique_ptr<TForm4> settings;
+    std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<TOKRightDlg1> dateFormat;
+    std::unique_ptr<TForm10> extras;
+    QStringList boxes;
+
+    template <typename T> T* Find(QWidget* window, const char* name) const {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    template <typename T> T* InSettings(const char* name) const {
+        return Find<T>(settings.get(), name);
+    }
+
+    FakeNotifyArea::Log tray;
+    std::unique_ptr<TForm1> main;
+
+    void StartMainWindow() {
+        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n\"SavePos\"=dword:00000000\n"
+                               "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000000\n"
+                               "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
+                               "\"DelayM\"=dword:00000002\n\"DFormat\"=\"h:mm\"\n"_s);
+        main = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+    }
+    QAction* PeopleEntry() const {
+        return main->findChild<QMenu*>(u"PopupMenu1"_s)->actions().at(2);
+    }
+    // Opens the settings from the main window's Options button; act runs on them.
+    void RunOptions(std::function<void()> act) {
+        WhenModal([act = std::move(act)](QWidget*) { act(); });
+        main->Button1Click();
+    }
+
+    // Shows the settings window modally; act runs on it once it is up.
+    int RunSettings(std::function<void()> act) {
+        WhenModal([act = std::move(act)](QWidget*) { act(); });
+        return settings->exec();
+    }
+
+private Q_SLOTS:
+    void init() {
+        ResetSharedState();
+        Delay = 1;
+        DelayM = 2;
+        DFormat = u"c"_s;
+        FormatSettings = EnglishFormatSettings();
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
+        store = std::make_unique<StoreFixture>();
+        boxes.clear();
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            boxes << text;
+            return int(mrOk);
+        });
+        settings = std::make_unique<TForm4>();
+        about = std::make_unique<TAboutBox>();
+        dateFormat = std::make_unique<TOKRightDlg1>();
+        extras = std::make_unique<TForm10>();
+    }
+    void cleanup() {
+        main.reset();
+        Application->SetMainForm(nullptr);
+        extras.reset();
+        dateFormat.reset();
+        about.reset();
+        settings.reset();
+        store.reset();
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+    }
+
+    void secondsText() {
+        QCOMPARE(SecondsText(1), u"1 second"_s);
+        QCOMPARE(SecondsText(2), u"2 seconds"_s);
+        QCOMPARE(SecondsText(60), u"60 seconds"_s);
+    }
+
+    // The bars hold 1..60; the variables keep stored values outside that until OK.
+    void loadingLimitsBars_data() {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << 1 << u"1 second"_s;
+        QTest::newRow("2") << 2 << 2 << u"2 seconds"_s;
+        QTest::newRow("0") << 0 << 1 << u"1 second"_s;
+        QTest::newRow("75") << 75 << 60 << u"60 seconds"_s;
+    }
+    void loadingLimitsBars() {
+        QFETCH(int, delay);
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        Delay = delay;
+        DelayM = delay;
+        RunSettings([&] {
+            QCOMPARE(InSettings<QSlider>("TrackBar1")->value(), position);
+            QCOMPARE(InSettings<QLabel>("Label2")->text(), text);
+            QCOMPARE(InSettings<QLabel>("Label4")->text(), text);
+            Click(settings.get(), "Button2");
+        });
+        QCOMPARE(Delay, delay);
+        QCOMPARE(settings->Choice().Delay, position);
+    }
+
+    void loadingReadsEverySetting() {
+        OnTop = true;
+        Tray = false;
+        PeopleMenu = true;
+        DFormat = u"h:mm"_s;
+        RunSettings([&] {
+            QVERIFY(InSettings<QCheckBox>("CheckBox1")->isChecked());
+            QVERIFY(!InSettings<QCheckBox>("CheckBox2")->isChecked());
+            QVERIFY(!InSettings<QCheckBox>("CheckBox4")->isChecked());
+            QVERIFY(InSettings<QCheckBox>("CheckBox3")->isChecked());
+            QVERIFY(!InSettings<QCheckBox>("CheckBox3")->isEnabled());
+            QCOMPARE(InSettings<QPushButton>("Button4")->toolTip(), u"h:mm"_s);
+            Click(settings.get(), "Button1");
+        });
+    }
+
+    void barsAndTrayBoxFollowTheUser() {
+        Tray = true;
+        PeopleMenu = true;
+        const int result = RunSettings([&] {
+            QSlider* bar = InSettings<QSlider>("TrackBar2");
+            bar->setFocus();
+            QTest::keyClick(bar, Qt::Key_End);
+            QCOMPARE(InSettings<QLabel>("Label4")->text(), u"60 seconds"_s);
+            QTest::keyClick(bar, Qt::Key_PageDown);
+            QCOMPARE(bar->value(), 58);
+            QTest::keyClick(bar, Qt::Key_Left);
+            QCOMPARE(bar->value(), 57);
+            InSettings<QCheckBox>("CheckBox4")->click();
+            QVERIFY(!InSettings<QCheckBox>("CheckBox3")->isEnabled());
+            QVERIFY(InSettings<QCheckBox>("CheckBox3")->isChecked());
+            Click(settings.get(), "Button1");
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        const TForm4::TChoice choice = settings->Choice();
+        QCOMPARE(choice.DelayM, 57);
+        QVERIFY(!choice.Tray);
+        QVERIFY(choice.PeopleMenu);
+    }
+
+    // Neither button is the default or the cancel button.
+    void keysCloseNothingUnlessAButtonHasFocus() {
+        const int result = RunSettings([&] {
+            InSettings<QSlider>("TrackBar1")->setFocus();
+            QTest::keyClick(settings.get(), Qt::Key_Escape);
+            QTest::keyClick(settings.get(), Qt::Key_Return);
+            QVERIFY(settings->isVisible());
+            InSettings<QPushButton>("Button2")->setFocus();
+            QTest::keyClick(settings.get(), Qt::Key_Return);
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+    }
+
+    // A format chosen with OK is in force at once, even when the settings are cancelled.
+    void dateFormatChosenStaysAfterCancel() {
+        RunSettings([&] {
+            WhenModal([](QWidget* dialog) {
+                auto* box = dialog->findChild<QComboBox*>(u"Edit1"_s);
+                QCOMPARE(box->currentText(), u"c"_s);
+                box->setCurrentIndex(5);
+                Click(dialog, "Button1");
+            });
+            InSettings<QPushButton>("Button4")->click();
+            QCOMPARE(DFormat, u"h:mm"_s);
+            QCOMPARE(InSettings<QPushButton>("Button4")->toolTip(), u"h:mm"_s);
+
+            WhenModal([](QWidget* dialog) {
+                dialog->findChild<QComboBox*>(u"Edit1"_s)->setEditText(u"yyyy"_s);
+                Click(dialog, "Button2");
+            });
+            InSettings<QPushButton>("Button4")->click();
+            QCOMPARE(DFormat, u"h:mm"_s);
+            Click(settings.get(), "Button2");
+        });
+        QCOMPARE(DFormat, u"h:mm"_s);
+    }
+
+    void emptyDateFormatGivesNoHint() {
+        DFormat.clear();
+        RunSettings([&] {
+            QVERIFY(InSettings<QPushButton>("Button4")->toolTip().isEmpty());
+            Click(settings.get(), "Button2");
+        });
+    }
+
+    void aboutFromSettingsReturnsToIt() {
+        RunSettings([&] {
+            InSettings<QCheckBox>("CheckBox1")->setChecked(true);
+            WhenModal([](QWidget* box) {
+                QCOMPARE(box->findChild<QLabel*>(u"lblVersion"_s)->text(), u"2.3"_s);
+                Click(box, "Button1");
+            });
+            InSettings<QPushButton>("Button3")->click();
+            QVERIFY(InSettings<QCheckBox>("CheckBox1")->isChecked());
+            Click(settings.get(), "Button2");
+        });
+    }
+
+    // Any mouse button released over the invisible top right corner opens the extras.
+    void cornerOpensExtras() {
+        store->WriteProgramKey(u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n"_s);
+        RunSettings([&] {
+            QString shown;
+            WhenModal([&](QWidget* window) {
+                shown = window->findChild<QLabel*>(u"Label4"_s)->text();
+                Click(window, "Button3");
+            });
+            QWidget* corner = Find<QWidget>(settings.get(), "Shape1");
+            QCOMPARE(corner->geometry(), QRect(280, 0, 25, 17));
+            QTest::mouseRelease(corner, Qt::RightButton, {}, QPoint(3, 3));
+            QCOMPARE(shown, u"5/03/2024 14:07:09"_s);
+            Click(settings.get(), "Button2");
+        });
+    }
+
+    void okAppliesEverySetting() {
+        StartMainWindow();
+        const QRect before = main->geometry();
+        RunOptions([&] {
+            InSettings<QCheckBox>("CheckBox1")->setChecked(true);
+            InSettings<QCheckBox>("CheckBox2")->setChecked(true);
+            InSettings<QSlider>("TrackBar1")->setValue(5);
+            InSettings<QSlider>("TrackBar2")->setValue(7);
+            InSettings<QCheckBox>("CheckBox4")->setChecked(true);
+            InSettings<QCheckBox>("CheckBox3")->setChecked(false);
+            Click(settings.get(), "Button1");
+        });
+        QVERIFY(OnTop);
+        QVERIFY(SavePos);
+        QCOMPARE(Delay, 5);
+        QCOMPARE(DelayM, 7);
+        QVERIFY(Tray);
+        QVERIFY(!PeopleMenu);
+        QCOMPARE(main->Timer2->Interval(), 5000);
+        QVERIFY(main->TrayIcon1->Active());
+        QVERIFY(!PeopleEntry()->isEnabled());
+        // Kept above other windows, still shown, where it was and as large.
+        QVERIFY(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->geometry(), before);
+    }
+
+    // Cancel changes no setting, yet the tray and the People entry follow the variables.
+    void cancelStillAppliesTrayAndPeopleEntry() {
+        StartMainWindow();
+        Tray = true;
+        PeopleMenu = false;
+        RunOptions([&] {
+            InSettings<QSlider>("TrackBar1")->setValue(9);
+            InSettings<QCheckBox>("CheckBox3")->setChecked(true);
+            Click(settings.get(), "Button2");
+        });
+        QCOMPARE(Delay, 1);
+        QVERIFY(!PeopleMenu);
+        QCOMPARE(main->Timer2->Interval(), 1000);
+        QVERIFY(main->TrayIcon1->Active());
+        QVERIFY(!PeopleEntry()->isEnabled());
+    }
+
+    void okWhilePausedKeepsRefreshStopped() {
+        StartMainWindow();
+        main->Image1DblClick();
+        RunOptions([&] {
+            InSettings<QSlider>("TrackBar1")->setValue(4);
+            Click(settings.get(), "Button1");
+        });
+        QCOMPARE(main->Timer2->Interval(), 4000);
+        QVERIFY(!main->Timer2->Enabled());
+    }
+
+    // The extras' terminate ends the program from inside the settings: nothing is saved
+    // and the settings pending there are not applied.
+    void extrasTerminateSavesNothing() {
+        StartMainWindow();
+        const QString stored = store->ReadFile();
+        People[1].Name = u"unsaved"_s;
+        PeopleCount = 1;
+        QVERIFY(EndsProgram([&] {
+            RunOptions([&] {
+                InSettings<QSlider>("TrackBar1")->setValue(30);
+                WhenModal([](QWidget* window) { Click(window, "Button1"); });
+                QTest::mouseRelease(Find<QWidget>(settings.get(), "Shape1"), Qt::LeftButton);
+            });
+        }));
+        QCOMPARE(Delay, 1);
+        QCOMPARE(store->ReadFile(), stored);
+    }
+
+    void dateFormatHelpText() {
+        const QStringList lines = DateFormatHelpText().split(u'\n');
+        QCOMPARE(lines.size(), 31);
+        QCOMPARE(lines[0], u"Help with Date Formats:"_s);
+        QCOMPARE(lines[2], u"c      Default"_s);
+        QCOMPARE(lines[23], u"am/pm  Use 12h clock (am/pm displayed)"_s);
+        QCOMPARE(lines[27], u"\"xx\"   Display literal string xx"_s);
+        QCOMPARE(lines[30], u"  See Control Panel | Regional"_s);
+    }
+
+    // The live example is the format engine's text for whatever the box holds.
+    void dateFormatExample_data() {
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("example");
+        QTest::newRow("1") << 0 << u"Tue 5/3/24 2:07.9p"_s;
+        QTest::newRow("2") << 1 << u"5/3/24 2:07:09p"_s;
+        QTest::newRow("3") << 2 << u"5/3/24 14:07:09"_s;
+        QTest::newRow("4") << 3 << u"2:07:09pm (5/3/24)"_s;
+        QTest::newRow("5") << 4 << u"14:07:09 5/3/24"_s;
+        QTest::newRow("6") << 5 << u"14:07"_s;
+        QTest::newRow("7") << 6 << u"5/3/24 14:07"_s;
+        QTest::newRow("emptied") << -1 << u"5/03/2024 14:07:09"_s;
+    }
+    void dateFormatExample() {
+        QFETCH(int, preset);
+        QFETCH(QString, example);
+        WhenModal([&](QWidget* dialog) {
+            QVERIFY(dateFormat->Timer1->Enabled());
+            auto* box = dialog->findChild<QComboBox*>(u"Edit1"_s);
+            if (preset < 0)
+                box->setEditText(QString());
+            else
+                box->setCurrentIndex(preset);
+            auto* label = dialog->findChild<QLabel*>(u"Label1"_s);
+            const QString before = label->text();
+            dateFormat->Timer1Timer(nullptr);
+            QCOMPARE(label->text(), example);
+            QVERIFY(label->text() != before);
+            QCOMPARE(example, FormatDateTime(box->currentText(), Now()));
+            Click(dialog, "Button1");
+        });
+        QCOMPARE(dateFormat->exec(), int(QDialog::Accepted));
+        QVERIFY(!dateFormat->Timer1->Enabled());
+        QCOMPARE(dateFormat->FormatText().isEmpty(), preset < 0);
+    }
+
+    void extrasShowsUnknownWithoutRecord() {
+        store->WriteProgramKey(QString());
+        WhenModal([](QWidget* window) {
+            QCOMPARE(window->findChild<QLabel*>(u"Label4"_s)->text(), u"unknown"_s);
+            QCOMPARE(window->focusWidget(), window->findChild<QPushButton*>(u"Button3"_s));
+            Click(window, "Button3");
+        });
+        extras->exec();
+    }
+
+    void extrasResetTellsOnlyWhenDeleted() {
+        store->WriteProgramKey(
+            u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n\"Delay\"=dword:00000003\n"_s);
+        WhenModal([](QWidget* window) {
+            Click(window, "Button2");
+            Click(window, "Button2");
+            Click(window, "Button3");
+        });
+        extras->exec();
+        QCOMPARE(boxes, QStringList({u"Successfully deleted the date from the registry."_s}));
+        QVERIFY(!store->ReadFile().contains(u"FirstRun"_s));
+        QVERIFY(store->ReadFile().contains(u"\"Delay\"=dword:00000003"_s));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"

@@ -1,5 +1,13 @@
 #include "AppIcon.h"
+#include "ProgramInfo.h"
 #include "Unit1.h"
+#include "Unit10.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "Unit9.h"
 #include "platform/Application.h"
 #include "platform/QuitSignals.h"
 #include "timefmt/FormatSettings.h"
@@ -9,12 +17,19 @@
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pelliton"));
-    QApplication::setApplicationName(QStringLiteral("Orbilo2"));
+    QApplication::setApplicationName(ProgramName);
     QApplication::setWindowIcon(AppIcon());
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
-    Application->SetTitle(QStringLiteral("Orbilo2"));
+    Application->SetTitle(ProgramName);
 
     TForm1 form1;
+    TForm2 form2(&form1);
+    TForm4 form4(&form1);
+    TAboutBox aboutBox(&form1);
+    TOKRightDlg1 okRightDlg1(&form1);
+    TForm8 form8(&form1);
+    TForm9 form9(&form1);
+    TForm10 form10(&form1);
 
     // A polite request to end, from the system or the session, closes the main window
     // as its close box does: the close query saves, then the program ends.

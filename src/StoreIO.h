@@ -9,6 +9,8 @@ class TRegistry;
 inline const QString ProgramKey = QStringLiteral("\\SOFTWARE\\Pelliton\\Orbilo\\2");
 inline const QString FirstVersionKey =
     QStringLiteral("\\SOFTWARE\\VB and VBA Program Settings\\Pelliton\\Obx");
+// The text of the first start's moment; missing or empty until the program has run.
+inline const QString FirstRunValue = QStringLiteral("FirstRun");
 
 // The main window's outer bounds in screen pixels.
 struct TWindowBounds {

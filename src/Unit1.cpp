@@ -1,7 +1,14 @@
 #include "Unit1.h"
 
 #include "AppIcon.h"
+#include "DialogLook.h"
+#include "FirstRun.h"
+#include "ProgramInfo.h"
 #include "TrayIcon.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit9.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
@@ -19,8 +26,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString AppName = QStringLiteral("Orbilo2");
-const QString Version = QStringLiteral("2.3");
 const QString ShownTitle = QStringLiteral("Orbilo");
 const QString TitleSuffix = QStringLiteral(" - Orbilo");
 const QString ErrorLine = QStringLiteral("<Error>");
@@ -43,6 +48,11 @@ QString MenuText(const QString& text) {
     return escaped.replace(u'&', QStringLiteral("&&"));
 }
 
+// A People submenu item until the first refresh while minimised captions it.
+QString WaitingMenuText(const TPerson& person) {
+    return MenuText(PersonCaption(person.Name, person.Location)) + QStringLiteral("... <Wait>");
+}
+
 void ReportStoreProblem(const TRegistry& reg) {
     if (!reg.Problem().isEmpty())
         MessageDlg(reg.Problem(), TMsgDlgType::mtWarning, mbOK);
@@ -57,16 +67,10 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // Sized for the laid-out geometry; fontconfig maps Arial to a metric-compatible face.
-    QFont formFont(QStringLiteral("Arial"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
-    // Fixed texts take the width they need in whatever face the system gives.
-    ui->Label1->adjustSize();
-    ui->Label2->adjustSize();
+    UseDialogLook(this);
     ui->Image1->setPixmap(AppIcon().pixmap(32, 32));
     ui->Image1->installEventFilter(this);
     ui->ListBox1->setFocus();
@@ -91,6 +95,12 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     TrayIcon1->OnMinimize = [this](QObject* sender) { TrayIcon1Minimize(sender); };
     TrayIcon1->OnRestore = [this](QObject* sender) { TrayIcon1Restore(sender); };
 
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->ListManagement1, &QAction::triggered, this, &TForm1::ListManagement1Click);
+    connect(ui->TimePreview1, &QAction::triggered, this, &TForm1::TimePreview1Click);
+    connect(ui->TimePreview2, &QAction::triggered, this, &TForm1::TimePreview2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(ui->Restore1, &QAction::triggered, this, &TForm1::Restore1Click);
@@ -134,11 +144,17 @@ void TForm1::BuildMenus() {
 }
 
 void TForm1::FormCreate() {
-    ui->lblVersion->setText(Version);
+    ui->lblVersion->setText(ProgramVersion);
 
+    {
+        TRegistry reg;
+        reg.OpenKey(ProgramKey, true);
+        ReportStoreProblem(reg);
+        FirstRunStep(reg);
+    }
+    // Read afresh: the first-run step may have saved an imported list.
     TRegistry reg;
     reg.OpenKey(ProgramKey, true);
-    ReportStoreProblem(reg);
 
     LoadSavePos(reg);
     if (SavePos)
@@ -148,7 +164,7 @@ void TForm1::FormCreate() {
     LoadPeopleCount(reg);
     if (DFormat.isEmpty())
         DFormat = DefaultDFormat;
-    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    ApplyOnTop();
     Timer2->SetInterval(SecondsToInterval(Delay));
     if (!Hidden)
         show();
@@ -163,8 +179,7 @@ void TForm1::FormCreate() {
         if (failure && !firstFailure)
             firstFailure = failure;
         const TPerson& person = People[n];
-        PeopleMenuItems[n]->setText(MenuText(PersonCaption(person.Name, person.Location)) +
-                                    QStringLiteral("... <Wait>"));
+        PeopleMenuItems[n]->setText(WaitingMenuText(person));
         ui->ListBox1->addItem(StartupLine(person));
         Application->ProcessMessages();
     }
@@ -178,10 +193,123 @@ void TForm1::FormCreate() {
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
 }
 
+void TForm1::FirstRunStep(TRegistry& reg) {
+    try {
+        if (!reg.ReadString(FirstRunValue).isEmpty())
+            return;
+    } catch (const ERegistryException&) {
+        return; // a record of another type still says the program has run
+    }
+    MessageDlg(QStringLiteral("Welcome to Orbilo2!"), TMsgDlgType::mtInformation, mbOK);
+    // Recorded before the question, so that it comes at most once whatever the answer.
+    try {
+        reg.WriteString(FirstRunValue, DateTimeToStr(Now()));
+        reg.CloseKey();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+
+    TRegistry firstVersion;
+    firstVersion.RootKey = HKEY::CurrentUser;
+    if (!firstVersion.OpenKey(FirstVersionKey, false))
+        return;
+    if (MessageDlg(QStringLiteral("Welcome Orbilo 1.x user! Would you like to import your "
+                                  "Orbilo 1.x settings into Obx2?"),
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    // The whole list converts before any of it is taken, so a bad value imports nothing
+    // and the start-up goes on with the stored settings.
+    std::vector<TPerson> imported;
+    try {
+        imported = ReadFirstVersionList(firstVersion);
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+        return;
+    }
+    ApplyFirstVersionImport(imported);
+    SaveReportingFailure();
+    Timer1->SetEnabled(true); // the save stopped the local time; the program goes on
+}
+
+// A changed window flag re-creates the window and hides it: show it again where it was.
+void TForm1::ApplyOnTop() {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == OnTop)
+        return;
+    const bool visible = isVisible();
+    const QPoint place = pos();
+    const QSize extent = size();
+    setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+    move(place);
+    resize(extent);
+    if (visible)
+        show();
+}
+
+void TForm1::Button1Click() {
+    if (Form4->exec() == QDialog::Accepted) {
+        const TForm4::TChoice choice = Form4->Choice();
+        OnTop = choice.OnTop;
+        SavePos = choice.SavePos;
+        Delay = choice.Delay;
+        Timer2->SetInterval(SecondsToInterval(Delay));
+        ApplyOnTop();
+        DelayM = choice.DelayM;
+        Tray = choice.Tray;
+        PeopleMenu = choice.PeopleMenu;
+    }
+    // Whatever the result, even when the program is ending from the extras.
+    TrayIcon1->SetActive(Tray);
+    ui->People1->setEnabled(PeopleMenu);
+}
+
+void TForm1::About1Click() {
+    AboutBox->exec();
+}
+
 void TForm1::AddPeopleMenuItem(int n) {
     auto* item = new QAction(this);
     PeopleSubmenu->addAction(item);
     PeopleMenuItems[static_cast<size_t>(n)] = item;
+}
+
+void TForm1::RemovePeopleMenuItems() {
+    for (QAction*& item : PeopleMenuItems) {
+        delete item;
+        item = nullptr;
+    }
+}
+
+void TForm1::Button2Click() {
+    Form2->exec();
+    RebuildList();
+}
+
+void TForm1::ListManagement1Click() {
+    Button2Click();
+}
+
+// The list, and the People submenu with it, so that the refresh while minimised finds one
+// item for each person.
+void TForm1::RebuildList() {
+    ui->ListBox1->clear();
+    RemovePeopleMenuItems();
+    for (int n = 1; n <= PeopleCount; ++n) {
+        AddPeopleMenuItem(n);
+        if (!PeopleMenu)
+            ui->People1->setEnabled(false);
+        const TPerson& person = People[n];
+        PeopleMenuItems[n]->setText(WaitingMenuText(person));
+        ui->ListBox1->addItem(person.Name + QStringLiteral(": <Wait>"));
+    }
+    Timer2Timer(nullptr);
+}
+
+void TForm1::TimePreview1Click() {
+    Form9->exec();
+}
+
+void TForm1::TimePreview2Click() {
+    Form9->exec();
 }
 
 void TForm1::Timer1Timer(QObject*) {
@@ -207,8 +335,8 @@ void TForm1::RefreshMinimised() {
     if (++RotateIndex > PeopleCount)
         RotateIndex = 1;
     if (PeopleCount == 0) {
-        Application->SetTitle(AppName);
-        TrayIcon1->SetHint(AppName);
+        Application->SetTitle(ProgramName);
+        TrayIcon1->SetHint(ProgramName);
         return;
     }
     try {
@@ -301,7 +429,7 @@ void TForm1::Image1DblClick() {
         red.setColor(QPalette::WindowText, Qt::red);
         label->setPalette(red);
     } else {
-        label->setText(Version);
+        label->setText(ProgramVersion);
         label->setPalette(QPalette());
         label->setEnabled(false);
     }

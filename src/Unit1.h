@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class TRegistry;
 class TTimer;
 class TTrayIcon;
 
@@ -50,6 +51,12 @@ public:
     void TrayIcon1DblClick(QObject* sender);
     void Restore1Click();
     void Image1DblClick();
+    void Button1Click();
+    void Button2Click();
+    void ListManagement1Click();
+    void About1Click();
+    void TimePreview1Click();
+    void TimePreview2Click();
     void Button3Click();
     void Exit1Click();
 
@@ -63,6 +70,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
 
     void BuildMenus();
+    void FirstRunStep(TRegistry& reg);
+    void ApplyOnTop();
     void AppMined();
     void AppRestored();
     void FormResize();
@@ -72,6 +81,8 @@ private:
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
     void AddPeopleMenuItem(int n);
+    void RebuildList();
+    void RemovePeopleMenuItems();
     TWindowBounds OuterBounds() const;
     void SetOuterBounds(const TWindowBounds& bounds);
     QSize FrameExtra() const;

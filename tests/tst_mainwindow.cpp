@@ -1,4 +1,5 @@
 #include "FakeNotifyArea.h"
+#include "GuiTestHelpers.h"
 #include "StoreFixture.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -32,23 +33,6 @@ const QString ThreePeople =
     "\"Name3\"=\"Chen\"\n\"Location3\"=\"Perth\"\n\"DiffH3\"=dword:00000007\n"
     "\"DiffM3\"=dword:0000001e\n\"Ahead3\"=dword:00000001\n"_s;
 
-// Runs action inside the application's event loop and tells whether the program ended
-// that loop. (The application loop, not a local one: once the program has asked to end,
-// only the application's exec() starts a loop again.)
-bool EndsProgram(const std::function<void()>& action) {
-    bool ended = true;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, [&] {
-        ended = false;
-        QCoreApplication::exit(1);
-    });
-    timeout.start(2000);
-    QTimer::singleShot(0, action);
-    QCoreApplication::exec();
-    return ended;
-}
-
 } // namespace
 
 // The main window against a store file in a temporary folder, a pinned clock, fixed
@@ -61,21 +45,16 @@ class TestMainWindow : public QObject {
     QStringList boxes; // message boxes shown, as "kind: text"
     std::unique_ptr<TForm1> form;
 
+    // A start after the first one, from a store holding the given values.
     void Start(const QString& values) {
-        store->WriteProgramKey(values);
+        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
 
     template <typename T> T* Find(const char* name) const {
         return form->findChild<T*>(QLatin1String(name));
     }
-    QStringList Lines() const {
-        QStringList lines;
-        auto* list = Find<QListWidget>("ListBox1");
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines;
-    }
+    QStringList Lines() const { return ::Lines(Find<QListWidget>("ListBox1")); }
     QAction* PeopleEntry() const { return Find<QMenu>("PopupMenu1")->actions().at(2); }
     void Minimise() { form->setWindowState(Qt::WindowMinimized); }
 

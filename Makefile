@@ -32,3 +32,17 @@ deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# The benchmark suite in its own Release build: measures, then prints one table of figures,
+# peers, ratios and targets (bench/README.md says how to read it).
+BENCH_BUILD    ?= build-bench
+BENCH_PACKAGES := $(DEB_PACKAGES) libbenchmark-dev python3
+BENCH_TARGETS  := orbilo2 bench_format bench_program orbilo2_firstrefresh bare_qt
+
+.PHONY: bench
+
+bench:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(BENCH_PACKAGES)"
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORBILO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
+	python3 bench/run.py $(BENCH_BUILD)

@@ -13,6 +13,7 @@
 #include "timefmt/FormatSettings.h"
 
 #include <QSessionManager>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
@@ -39,5 +40,9 @@ int main(int argc, char* argv[]) {
 
     if (!form1.isVisible())
         form1.show();
+#ifdef ORBILO2_END_AFTER_FIRST_TURN
+    // Only in the start-up benchmark's build: the list has had its first refresh by now.
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+#endif
     return app.exec();
 }

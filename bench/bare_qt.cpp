@@ -1,0 +1,23 @@
+// The peer of the start-up measurement: a bare Qt Widgets program with a window holding a
+// 100-line list and a tray icon object, ending after its first event-loop turn.
+#include <QApplication>
+#include <QListWidget>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListWidget(&window);
+    layout->addWidget(list);
+    for (int n = 1; n <= 100; ++n)
+        list->addItem(QStringLiteral("Person %1 in City %1 = 14:05").arg(n));
+    QSystemTrayIcon tray(app.style()->standardIcon(QStyle::SP_ComputerIcon));
+    window.show();
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    return app.exec();
+}

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Runs every measurement of the benchmark suite and prints one table.
+
+Usage: run.py <build folder>
+
+Every figure is a ratio against a peer measured in the same run, or a CPU time: wall-clock
+speed on shared machines drifts too much for a bare time to mean anything.
+"""
+
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+STARTUP_RUNS = 15  # per program, alternating
+IDLE_SECONDS = 60
+IDLE_SETTLE_SECONDS = 3  # the start-up is not idle time
+REPETITIONS = 7
+
+
+def offscreen_env(config_dir=None):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    if config_dir is not None:
+        env["XDG_CONFIG_HOME"] = str(config_dir)
+    return env
+
+
+def run_benchmark(binary):
+    """Medians of a Google Benchmark binary's benchmarks, by name."""
+    out = subprocess.run(
+        [str(binary), "--benchmark_format=json",
+         f"--benchmark_repetitions={REPETITIONS}",
+         "--benchmark_report_aggregates_only=true",
+         "--benchmark_enable_random_interleaving=true",
+         "--benchmark_min_time=0.1"],
+        env=offscreen_env(), check=True, capture_output=True, text=True).stdout
+    results = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("aggregate_name") != "median":
+            continue
+        name = entry["run_name"].removesuffix("/real_time")
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[entry["time_unit"]]
+        results[name] = {"cpu": entry["cpu_time"] * scale,
+                         "real": entry["real_time"] * scale,
+                         "label": entry.get("label", "")}
+    return results
+
+
+def write_store(build, config_dir, date_format):
+    subprocess.run([str(build / "bench" / "bench_program"), "--write-store", str(config_dir),
+                    date_format], check=True)
+
+
+def whole_process(command, env):
+    """Wall time and peak RSS (bytes) of one run of a program."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{command[0]} ended with {child.returncode}")
+    return wall, usage.ru_maxrss * 1024
+
+
+def startup(build):
+    with tempfile.TemporaryDirectory() as config:
+        write_store(build, config, "h:mm")
+        ours_env = offscreen_env(config)
+        ours_cmd = [str(build / "bench" / "orbilo2_firstrefresh")]
+        bare_cmd = [str(build / "bench" / "bare_qt")]
+        ours, bare = [], []
+        # One unmeasured run each fills the page cache; then they alternate.
+        whole_process(ours_cmd, ours_env)
+        whole_process(bare_cmd, ours_env)
+        for _ in range(STARTUP_RUNS):
+            ours.append(whole_process(ours_cmd, ours_env))
+            bare.append(whole_process(bare_cmd, ours_env))
+    median = lambda runs, i: statistics.median(r[i] for r in runs)
+    return {"time": (median(ours, 0), median(bare, 0)), "rss": (median(ours, 1), median(bare, 1))}
+
+
+def task_figures(pid):
+    """CPU nanoseconds and voluntary context switches (wake-ups), by thread."""
+    figures = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            cpu_ns = int((task / "schedstat").read_text().split()[0])
+            for line in (task / "status").read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    figures[task.name] = (cpu_ns, int(line.split()[1]))
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return figures
+
+
+def growth(before, after):
+    """What the threads used between two readings; a thread that ended in between is lost,
+    one that started counts from zero."""
+    cpu_ns = sum(cpu - before.get(tid, (0, 0))[0] for tid, (cpu, _) in after.items())
+    wakeups = sum(n - before.get(tid, (0, 0))[1] for tid, (_, n) in after.items())
+    return cpu_ns, wakeups
+
+
+def idle(build, date_formats):
+    """CPU share of one core and wake-ups per second of the running program, all formats at
+    once (each sleeps nearly all the time, so they do not disturb one another)."""
+    runs = []
+    for date_format in date_formats:
+        config = tempfile.TemporaryDirectory()
+        write_store(build, config.name, date_format)
+        child = subprocess.Popen([str(build / "src" / "orbilo2")], env=offscreen_env(config.name),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        runs.append((date_format, config, child))
+    time.sleep(IDLE_SETTLE_SECONDS)
+    before = {fmt: (time.perf_counter(), task_figures(child.pid)) for fmt, _, child in runs}
+    time.sleep(IDLE_SECONDS)
+    results = {}
+    for fmt, config, child in runs:
+        start, figures_before = before[fmt]
+        cpu_ns, wakeups = growth(figures_before, task_figures(child.pid))
+        elapsed = time.perf_counter() - start
+        results[fmt] = {"cpu_share": cpu_ns / 1e9 / elapsed, "wakeups": wakeups / elapsed}
+        child.send_signal(signal.SIGTERM)
+        child.wait(timeout=10)
+        config.cleanup()
+    return results
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, ours, peer, ratio, target, met):
+        self.rows.append((figure, ours, peer, ratio, target,
+                          "" if met is None else ("yes" if met else "NO")))
+
+    def print(self):
+        header = ("figure", "ours", "peer", "ratio", "target", "met?")
+        widths = [max(len(str(row[i])) for row in self.rows + [header]) for i in range(6)]
+        line = lambda row: "  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip()
+        print(line(header))
+        print("  ".join("-" * w for w in widths))
+        for row in self.rows:
+            print(line(row))
+
+
+def ns(seconds):
+    return f"{seconds * 1e9:.1f} ns"
+
+
+def us(seconds):
+    return f"{seconds * 1e6:.1f} us"
+
+
+def main():
+    build = Path(sys.argv[1]).resolve()
+    print("Measuring (about two minutes)...", file=sys.stderr, flush=True)
+    fmt = run_benchmark(build / "bench" / "bench_format")
+    program = run_benchmark(build / "bench" / "bench_program")
+    start = startup(build)
+    idle_cost = idle(build, ["h:mm", "c"])
+
+    table = Table()
+    engine_vs_strftime, qt_vs_engine = [], []
+    for i in range(1, 9):
+        engine, c_lib, qt = (fmt[f"Format/{i}/{who}"] for who in ("engine", "strftime", "qt"))
+        name = engine["label"]
+        ratio = engine["cpu"] / c_lib["cpu"]
+        speedup = qt["cpu"] / engine["cpu"]
+        engine_vs_strftime.append(ratio)
+        qt_vs_engine.append(speedup)
+        table.add(f'format "{name}" vs strftime', ns(engine["cpu"]), ns(c_lib["cpu"]),
+                  f"{ratio:.2f}", "", None)
+        table.add(f'format "{name}" vs Qt toString', ns(engine["cpu"]), ns(qt["cpu"]),
+                  f"{speedup:.1f}x faster", "", None)
+    median_ratio = statistics.median(engine_vs_strftime)
+    table.add("format engine / strftime, median of 8", "", "", f"{median_ratio:.2f}",
+              "<= 0.70", median_ratio <= 0.70)
+    slowest = min(qt_vs_engine)
+    table.add("format engine vs Qt toString, least of 8", "", "", f"{slowest:.1f}x faster",
+              ">= 10x faster", slowest >= 10)
+
+    refresh = [("RefreshUnchanged", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
+               ("RefreshEveryLine", "refresh 100 people, shown, every line changes (CPU)", 2e-3),
+               ("RefreshMinimised", "refresh 100 people, minimised, People submenu (CPU)", None)]
+    for name, figure, target in refresh:
+        cpu = program[name]["cpu"]
+        table.add(figure, us(cpu), "", "", f"<= {us(target)}" if target else "",
+                  cpu <= target if target else None)
+
+    ours_time, bare_time = start["time"]
+    ratio = ours_time / bare_time
+    table.add("start-up to first refreshed list, whole process (wall)",
+              f"{ours_time * 1e3:.1f} ms", f"{bare_time * 1e3:.1f} ms (bare Qt)", f"{ratio:.2f}",
+              "<= 1.30", ratio <= 1.30)
+    ours_rss, bare_rss = start["rss"]
+    ratio = ours_rss / bare_rss
+    table.add("start-up peak RSS", f"{ours_rss / 2**20:.1f} MiB",
+              f"{bare_rss / 2**20:.1f} MiB (bare Qt)", f"{ratio:.2f}", "<= 1.20", ratio <= 1.20)
+
+    for date_format, limit in (("h:mm", 0.05), ("c", 0.3)):
+        share = idle_cost[date_format]["cpu_share"] * 100
+        table.add(f'idle CPU, "{date_format}", Delay 1, {IDLE_SECONDS} s', f"{share:.3f} %", "",
+                  "", f"<= {limit} % of a core", share <= limit)
+    for date_format in ("h:mm", "c"):
+        rate = idle_cost[date_format]["wakeups"]
+        table.add(f'idle wake-ups, "{date_format}"', f"{rate:.2f} /s", "", "",
+                  "<= 2 /s (the two timers)", rate <= 2.05)
+
+    load, save = program["StoreLoad"], program["StoreSave"]
+    table.add("store load, 100 people (wall)", us(load["real"]), "", "", "", None)
+    table.add("SaveStuff, 100 people (wall)", f"{save['real'] * 1e3:.2f} ms", "", "", "< 5 ms",
+              save["real"] < 5e-3)
+    table.print()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include "AppIcon.h"
 #include "DialogLook.h"
 #include "FirstRun.h"
 #include "ProgramInfo.h"
@@ -71,7 +70,7 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
     UseDialogLook(this);
-    ui->Image1->setPixmap(AppIcon().pixmap(32, 32));
+    ui->Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     ui->Image1->installEventFilter(this);
     ui->ListBox1->setFocus();
 

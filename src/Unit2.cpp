@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "AppIcon.h"
 #include "DialogLook.h"
 #include "PeopleEditing.h"
 #include "Unit6.h"
@@ -35,7 +34,6 @@ TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::
         Form2 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(AppIcon());
     UseDialogLook(this);
     setFixedSize(size());
     move(205, 108);

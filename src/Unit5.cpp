@@ -1,10 +1,10 @@
 #include "Unit5.h"
 
-#include "AppIcon.h"
 #include "DialogLook.h"
 #include "ProgramInfo.h"
 #include "ui_Unit5.h"
 
+#include <QApplication>
 #include <QShowEvent>
 
 TAboutBox* AboutBox = nullptr;
@@ -20,7 +20,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // No system menu and no close box: the box is left through OK.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
-    ui->ProgramIcon->setPixmap(AppIcon().pixmap(32, 32));
+    ui->ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
     if (!AboutBox)

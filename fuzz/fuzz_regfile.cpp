@@ -1,0 +1,31 @@
+// The store file reader: any bytes. A file it accepts is written back in a form it reads to
+// the same keys and values, and the same text read as UTF-16 (what Windows exports) reads
+// the same as in UTF-8.
+#include "platform/RegFile.h"
+
+#include <QString>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(data, qsizetype(size));
+    const std::optional<RegFile> file = RegFile::fromBytes(bytes);
+    if (!file)
+        return 0;
+
+    const QByteArray written = file->toBytes();
+    const std::optional<RegFile> reread = RegFile::fromBytes(written);
+    if (!reread || *reread != *file || reread->toBytes() != written)
+        std::abort();
+
+    if (bytes.startsWith("\xFF\xFE"))
+        return 0;
+    const QString text =
+        QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const std::optional<RegFile> fromUtf16 = RegFile::fromBytes(utf16);
+    if (!fromUtf16 || *fromUtf16 != *file)
+        std::abort();
+    return 0;
+}

@@ -33,6 +33,33 @@ deps:
 clean:
 	rm -rf $(BUILD)
 
+# Robustness: fuzzing, the long run, and the program on a real desktop.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_TIME     ?= 60
+SOAK_TIME     ?= 600
+E2E_BUILD     ?= build-e2e
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+DESKTOP_PACKAGES := xvfb openbox trayer x11-utils xdotool procps util-linux
+
+.PHONY: fuzz soak e2e
+
+# Each fuzz target for FUZZ_TIME seconds under AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz:
+	$(MAKE) deps DEB_PACKAGES="$(DEB_PACKAGES) $(FUZZ_PACKAGES)"
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
+
+# The program on a virtual desktop for SOAK_TIME seconds, 100 people, refreshing every second.
+soak:
+	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
+	e2e/soak $(E2E_BUILD)/src/orbilo2 $(SOAK_TIME)
+
+# The program on a virtual desktop with a window manager and a tray, driven as a person would.
+e2e:
+	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
+	e2e/run $(E2E_BUILD)/src/orbilo2
+
 # The benchmark suite in its own Release build: measures, then prints one table of figures,
 # peers, ratios and targets (bench/README.md says how to read it).
 BENCH_BUILD    ?= build-bench

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +13,14 @@ public:
     StoreFixture() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
 
     QString Path() const { return dir_.path() + QStringLiteral("/Pelliton/Orbilo2.reg"); }
+
+    // For the built program started on this store: offscreen, finding the store here.
+    QProcessEnvironment ProgramEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
+        return env;
+    }
 
     // Writes the program key with the given value lines.
     void WriteProgramKey(const QString& values) {

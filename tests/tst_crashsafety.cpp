@@ -102,10 +102,7 @@ private Q_SLOTS:
 
 private:
     static void Start(QProcess& program, const StoreFixture& store) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, QFileInfo(store.Path()).path().section(u'/', 0, -2));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(store.ProgramEnvironment());
         program.start(QStringLiteral(ORBILO2_BINARY), {});
         QVERIFY(program.waitForStarted());
     }

@@ -27,10 +27,7 @@ private Q_SLOTS:
             "\"Name3\"=\"left over\"\n"_s);
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"XDG_CONFIG_HOME"_s, QFileInfo(store.Path()).path().section(u'/', 0, -2));
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(store.ProgramEnvironment());
         program.start(QStringLiteral(ORBILO2_BINARY), {});
         QVERIFY(program.waitForStarted());
         QTest::qWait(1500); // a few refreshes

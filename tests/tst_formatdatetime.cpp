@@ -30,6 +30,7 @@ private Q_SLOTS:
     void formats_data();
     void formats();
     void regionalCodesPrintNothingInsideRegionalFormats();
+    void formatReadOnceServesManyValues();
     void refusesInvalidValues();
 
     void decodes_data();
@@ -85,6 +86,7 @@ void TestFormatDateTime::formats_data() {
     row("c", u"c"_s, Afternoon, u"5/03/2024 14:07:09"_s);
     row("c at midnight", u"c"_s, midnight, u"5/03/2024"_s);
     row("c at one second past midnight", u"c"_s, March5(0, 0, 1), u"5/03/2024 00:00:01"_s);
+    row("text after c at midnight", u"c!"_s, midnight, u"5/03/2024!"_s);
     row("empty format", QString(), Afternoon, u"5/03/2024 14:07:09"_s);
     row("empty format at midnight", QString(), midnight, u"5/03/2024"_s);
 
@@ -165,6 +167,7 @@ void TestFormatDateTime::formats_data() {
     row("cap inside a regional format", QString(250, u'.') + u"c"_s, Afternoon,
         QString(250, u'.') + u"5/03/2"_s);
     row("cap on plain text", QString(300, u'x'), Afternoon, QString(256, u'x'));
+    row("cap on many short codes", u"d."_s.repeated(130), Afternoon, u"5."_s.repeated(128));
     row("cap keeps surrogate pairs whole", QString(255, u'.') + u"\U0001F600"_s, Afternoon,
         QString(255, u'.'));
 }
@@ -182,6 +185,22 @@ void TestFormatDateTime::regionalCodesPrintNothingInsideRegionalFormats() {
     settings.LongTimeFormat = u"hh:nn[c|t]"_s;
     QCOMPARE(FormatDateTime(u"c"_s, Afternoon, settings), u"5/3[||||] 14:07[|]"_s);
     QCOMPARE(FormatDateTime(u"ddddd|tt"_s, Afternoon, settings), u"5/3[||||]|14:07[|]"_s);
+}
+
+// A refresh reads the format once and formats every person's time with it: nothing of one
+// value may carry over to the next.
+void TestFormatDateTime::formatReadOnceServesManyValues() {
+    const TFormatSettings settings = EnglishFormatSettings();
+    for (const QString& format : {u"c"_s, u"ddd d/m/yy h:mm.sa/p"_s, u"dddd h:nnampm tt"_s}) {
+        const TDateTimeFormat compiled(format, settings);
+        TFormattedText buffer;
+        for (const TDateTime value : {Afternoon, March5(0, 0, 0), March5(23, 59, 59),
+                                      EncodeDate(1999, 12, 31) + EncodeTime(9, 5, 0, 0)}) {
+            const QString expected = FormatDateTime(format, value, settings);
+            QCOMPARE(compiled.Format(value, buffer), expected);
+            QCOMPARE(compiled.Format(value), expected);
+        }
+    }
 }
 
 void TestFormatDateTime::refusesInvalidValues() {

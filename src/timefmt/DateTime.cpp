@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -31,18 +32,22 @@ int DaysFromCivil(int year, int month, int day) {
     return era * DaysPer400Years + dayOfEra - EpochShift;
 }
 
-// Unsigned, as days here count from 0000-03-01 and are never negative: the divisions by
-// constants are then plain multiplications.
+// Days here count from 0000-03-01 and are never negative. Every division below is by a
+// constant or a power of two, so the split costs a few multiplications: it runs once per
+// formatted date, a hundred times a refresh. (Neri and Schneider's Euclidean affine form.)
 void CivilFromDays(unsigned shiftedDays, TDateParts& parts) {
-    const unsigned era = shiftedDays / unsigned(DaysPer400Years);
-    const unsigned dayOfEra = shiftedDays - era * unsigned(DaysPer400Years);
-    const unsigned yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthFromMarch = (5 * dayOfYear + 2) / 153;
-    parts.Day = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    parts.Month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    parts.Year = int(yearOfEra + era * 400) + (parts.Month <= 2 ? 1 : 0);
+    const unsigned n1 = 4 * shiftedDays + 3;
+    const unsigned century = n1 / unsigned(DaysPer400Years);
+    const unsigned dayOfCentury = n1 % unsigned(DaysPer400Years) / 4;
+    const std::uint64_t p2 = std::uint64_t(2939745) * (4 * dayOfCentury + 3);
+    const auto yearOfCentury = unsigned(p2 >> 32);
+    const unsigned dayOfYear = unsigned(p2 & 0xFFFF'FFFF) / 2939745 / 4; // from 1 March
+    const unsigned n3 = 2141 * dayOfYear + 197913;
+    const unsigned month = n3 >> 16; // 3 to 14: January and February close the year
+    const bool nextYear = dayOfYear >= 306;
+    parts.Day = int((n3 & 0xFFFF) / 2141 + 1);
+    parts.Month = int(nextYear ? month - 12 : month);
+    parts.Year = int(100 * century + yearOfCentury + (nextYear ? 1 : 0));
 }
 
 } // namespace
@@ -81,9 +86,10 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
     return result;
 }
 
-void ValidateDateTime(TDateTime value) {
-    if (value >= MinDateTime && value <= MaxDateTime) // false for NaN as well
-        return;
+namespace {
+
+// Out of line, so that the check in front of every decode stays small enough to inline.
+[[noreturn]] void RefuseDateTime(TDateTime value) {
     if (!std::isfinite(value))
         throw EConvertError(QStringLiteral("Invalid date and time value: not a finite number"));
     throw EConvertError(
@@ -91,28 +97,55 @@ void ValidateDateTime(TDateTime value) {
             .arg(value, 0, 'g', 15));
 }
 
-void DecodeDateTime(TDateTime value, TDateParts& parts) {
+} // namespace
+
+void ValidateDateTime(TDateTime value) {
+    if (!(value >= MinDateTime && value <= MaxDateTime)) // true for NaN as well
+        RefuseDateTime(value);
+}
+
+namespace {
+
+// The whole days and the milliseconds into the day of a valid value. Rounding to the
+// millisecond (half up: the fraction is never negative) before splitting keeps sums like
+// hours/24 + minutes/1440, never exact in binary, from losing a second.
+void SplitDateTime(TDateTime value, int& days, unsigned& msecs) {
     ValidateDateTime(value);
-    int days = int(value); // toward zero: the day; the fraction counts forward from it
-    // Rounding to the millisecond (half up: the fraction is never negative) before splitting
-    // keeps sums like hours/24 + minutes/1440, never exact in binary, from losing a second.
-    unsigned msecs = unsigned(std::fabs(value - days) * MSecsPerDay + 0.5);
+    days = int(value); // toward zero: the day; the fraction counts forward from it
+    msecs = unsigned(std::fabs(value - days) * MSecsPerDay + 0.5);
     if (msecs == MSecsPerDay) {
         msecs = 0;
         ++days;
     }
+}
 
-    const unsigned shiftedDays = unsigned(days + EpochShift);
-    CivilFromDays(shiftedDays, parts);
-    // 0000-03-01, shifted day 0, was a Wednesday.
-    parts.DayOfWeek = int((shiftedDays + 3) % 7) + 1;
-
+void DecodeTime(unsigned msecs, TDateParts& parts) {
     const unsigned seconds = msecs / 1000;
     const unsigned minutes = seconds / 60;
     parts.MSec = int(msecs - seconds * 1000);
     parts.Second = int(seconds - minutes * 60);
     parts.Minute = int(minutes % 60);
     parts.Hour = int(minutes / 60);
+}
+
+} // namespace
+
+void DecodeDateTime(TDateTime value, TDateParts& parts) {
+    int days = 0;
+    unsigned msecs = 0;
+    SplitDateTime(value, days, msecs);
+    const unsigned shiftedDays = unsigned(days + EpochShift);
+    CivilFromDays(shiftedDays, parts);
+    // 0000-03-01, shifted day 0, was a Wednesday.
+    parts.DayOfWeek = int((shiftedDays + 3) % 7) + 1;
+    DecodeTime(msecs, parts);
+}
+
+void DecodeTimeOfDay(TDateTime value, TDateParts& parts) {
+    int days = 0;
+    unsigned msecs = 0;
+    SplitDateTime(value, days, msecs);
+    DecodeTime(msecs, parts);
 }
 
 TDateParts DecodeDateTime(TDateTime value) {

@@ -27,5 +27,7 @@ void ValidateDateTime(TDateTime value);
 // Throws EConvertError when the value is not finite or outside MinDateTime..MaxDateTime.
 TDateParts DecodeDateTime(TDateTime value);
 void DecodeDateTime(TDateTime value, TDateParts& parts); // fills parts in place
+// Only the clock parts, Hour to MSec, for formats that show no date.
+void DecodeTimeOfDay(TDateTime value, TDateParts& parts);
 
 bool IsLeapYear(int year);

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr qsizetype MaxFormattedLength = 256;
-
 bool IsAsciiLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -49,209 +47,326 @@ bool AmPmFollows(const char16_t* p, const char16_t* end) {
     return false;
 }
 
-// Formats one value into a fixed buffer of the longest text allowed. The value is split into
-// its parts at most once, and only when a code needs them. The write position is passed
-// along rather than kept in a member, so that it can live in a register.
-class DateTimeFormatter {
+// "00" to "99", so that a number is one copy instead of a division and two stores.
+constexpr std::array<std::array<char16_t, 2>, 100> TwoDigits = [] {
+    std::array<std::array<char16_t, 2>, 100> digits{};
+    for (int n = 0; n < 100; ++n)
+        digits[size_t(n)] = {char16_t(u'0' + n / 10), char16_t(u'0' + n % 10)};
+    return digits;
+}();
+
+QStringView CharView(const QChar& c) {
+    return c.isNull() ? QStringView() : QStringView(&c, 1);
+}
+
+// Writes into a fixed buffer. Capped, it silently stops at the buffer's end; uncapped, the
+// caller knows the text fits, and every check drops out. The texts are short: a plain loop
+// beats a call to memmove.
+template <bool Capped> class TextWriter {
 public:
-    DateTimeFormatter(TDateTime value, const TFormatSettings& settings)
-        : value_(value), settings_(settings) {}
+    explicit TextWriter(TFormattedText& buffer)
+        : begin_(buffer.data()), out_(begin_), limit_(begin_ + buffer.size()) {}
 
-    QString Format(QStringView format) {
-        const char16_t* end = Append(format, false, buffer_.data());
-        // The cap must not cut a character written as a surrogate pair in half.
-        if (Full(end) && QChar::isHighSurrogate(end[-1]))
-            --end;
-        return QStringView(buffer_.data(), end).toString();
+    bool Full() const { return Capped && out_ == limit_; }
+
+    void Put(char16_t c) {
+        if (!Full())
+            *out_++ = c;
     }
 
-private:
-    // Appends format at out and returns the new end of the text. A regional format is
-    // formatted by the same rules, except that the codes that print regional formats print
-    // nothing inside one.
-    char16_t* Append(QStringView format, bool insideRegional, char16_t* out);
-
-    const TDateParts& Parts() {
-        if (!decoded_) {
-            DecodeDateTime(value_, parts_);
-            decoded_ = true;
-        }
-        return parts_;
+    void Put(const char16_t* text, qsizetype length) {
+        if constexpr (Capped)
+            length = std::min(length, qsizetype(limit_ - out_));
+        for (const char16_t* const end = text + length; text != end;)
+            *out_++ = *text++;
     }
 
-    bool Full(const char16_t* out) const { return out == buffer_.data() + buffer_.size(); }
-
-    void AppendChar(char16_t*& out, char16_t c) const {
-        if (!Full(out))
-            *out++ = c;
-    }
-
-    // Texts here are short: a plain loop beats a call to memmove.
-    void AppendText(char16_t*& out, const char16_t* begin, const char16_t* end) const {
-        for (; begin != end && !Full(out); ++begin)
-            *out++ = *begin;
-    }
-
-    void AppendText(char16_t*& out, QStringView text) const {
-        AppendText(out, text.utf16(), text.utf16() + text.size());
+    void Put(const QString& text) {
+        Put(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     }
 
     // number is 0 to 99; minDigits 2 pads it with a zero.
-    void AppendNumber(char16_t*& out, int number, qsizetype minDigits) const {
+    void PutNumber(int number, int minDigits) {
+        const char16_t* digits = TwoDigits[size_t(number)].data();
         if (number >= 10 || minDigits >= 2)
-            AppendChar(out, char16_t(u'0' + number / 10));
-        AppendChar(out, char16_t(u'0' + number % 10));
+            Put(digits, 2);
+        else
+            Put(digits[1]);
     }
 
-    void AppendSeparator(char16_t*& out, QChar separator) const {
-        if (!separator.isNull())
-            AppendChar(out, separator.unicode());
+    QStringView Text() const {
+        // The cap must not cut a character written as a surrogate pair in half.
+        const char16_t* end = out_;
+        if (Full() && QChar::isHighSurrogate(end[-1]))
+            --end;
+        return QStringView(begin_, end);
     }
 
-    char16_t* AppendRegional(const QString& format, bool insideRegional, char16_t* out) {
-        return insideRegional ? out : Append(format, true, out);
-    }
-
-    TDateTime value_;
-    const TFormatSettings& settings_;
-    TDateParts parts_;
-    bool decoded_ = false;
-    std::array<char16_t, MaxFormattedLength> buffer_;
+private:
+    char16_t* const begin_;
+    char16_t* out_;
+    char16_t* const limit_;
 };
 
-char16_t* DateTimeFormatter::Append(QStringView format, bool insideRegional, char16_t* out) {
+qsizetype LongestText(const auto& texts) {
+    qsizetype longest = 0;
+    for (const QString& text : texts)
+        longest = std::max(longest, text.size());
+    return longest;
+}
+
+} // namespace
+
+TDateTimeFormat::TDateTimeFormat(QStringView format, const TFormatSettings& settings)
+    : settings_(settings) {
+    Compile(format.isEmpty() ? QStringView(u"c") : format, false);
+    for (Step& step : steps_) {
+        switch (step.Kind) {
+        case Code::Text:
+            longestText_ += step.End - step.Begin;
+            if (step.End - step.Begin == 1) { // a separator, mostly: kept in the step
+                step.Kind = Code::Char;
+                step.Begin = text_[step.Begin];
+            }
+            break;
+        case Code::MonthName:
+            longestText_ += std::max(LongestText(settings_.ShortMonthNames),
+                                     LongestText(settings_.LongMonthNames));
+            break;
+        case Code::DayName:
+            longestText_ +=
+                std::max(LongestText(settings_.ShortDayNames), LongestText(settings_.LongDayNames));
+            break;
+        case Code::AmPmChoice:
+            longestText_ += step.End - step.Begin;
+            break;
+        case Code::AmPmStrings:
+            longestText_ += std::max(settings_.TimeAMString.size(), settings_.TimePMString.size());
+            break;
+        default: // a number, or nothing
+            longestText_ += 4;
+            break;
+        }
+    }
+}
+
+Q_ALWAYS_INLINE void TDateTimeFormat::AddStep(Code kind, int digits) {
+    const auto at = qint32(text_.size());
+    steps_.push_back({kind, quint8(digits), at, at});
+    if (kind >= Code::Year && kind <= Code::DayName)
+        needsDate_ = true;
+    else if (kind != Code::Text)
+        needsTime_ = true;
+}
+
+// Text right after text joins it: one copy instead of two when formatting.
+Q_ALWAYS_INLINE void TDateTimeFormat::AddText(QStringView text) {
+    if (text.isEmpty())
+        return;
+    if (steps_.size() <= firstMergeable_ || steps_.back().Kind != Code::Text)
+        AddStep(Code::Text, 0);
+    for (const QChar c : text) // mostly one character: cheaper than a block append
+        text_.push_back(c.unicode());
+    steps_.back().End = qint32(text_.size());
+}
+
+// A regional format is read by the same rules, except that the codes that print regional
+// formats print nothing inside one.
+void TDateTimeFormat::Compile(QStringView format, bool insideRegional) {
     const char16_t* p = format.utf16();
     const char16_t* const end = p + format.size();
     bool afterHour = false; // the nearest letter before, outside quotes, was h
     bool twelveHour = false;
-    while (p != end && !Full(out)) {
+    while (p != end) {
         // A run of the same character, in the same case, is one code.
         const char16_t c = *p;
         const char16_t* runEnd = p + 1;
         while (runEnd != end && *runEnd == c)
             ++runEnd;
         const qsizetype run = runEnd - p;
+        const int digits = run >= 2 ? 2 : 1;
 
         switch (c) {
         case u'"':
         case u'\'': {
             const char16_t* const close = std::find(p + 1, end, c);
-            AppendText(out, p + 1, close);
+            AddText(QStringView(p + 1, close));
             p = close == end ? end : close + 1;
             continue;
         }
         case u'/':
-            AppendSeparator(out, settings_.DateSeparator);
+            AddText(CharView(settings_.DateSeparator));
             ++p;
             continue;
         case u':':
-            AppendSeparator(out, settings_.TimeSeparator);
+            AddText(CharView(settings_.TimeSeparator));
             ++p;
             continue;
         case u'a':
         case u'A': {
             const qsizetype length = AmPmCodeLength(p, end);
             if (length == 0) {
-                AppendChar(out, c);
+                AddText(QStringView(p, 1));
+            } else if (length == 4) {
+                AddStep(Code::AmPmStrings, 0);
             } else {
-                const bool pm = Parts().Hour >= 12;
-                if (length == 4)
-                    AppendText(out, pm ? settings_.TimePMString : settings_.TimeAMString);
-                else if (length == 5)
-                    AppendText(out, p + (pm ? 3 : 0), p + (pm ? 5 : 2));
-                else
-                    AppendChar(out, p[pm ? 2 : 0]);
-                twelveHour = true;
+                // "am/pm" and "a/p": the am text, then the pm text of the same length.
+                const qsizetype half = length / 2;
+                AddStep(Code::AmPmChoice, 0);
+                text_.append(p, half);
+                steps_.back().End = qint32(text_.size());
+                text_.append(p + length - half, half);
             }
+            if (length != 0)
+                twelveHour = true;
             afterHour = false;
             p += std::max<qsizetype>(length, 1);
             continue;
         }
         case u'y':
         case u'Y':
-            if (run > 2)
-                AppendNumber(out, Parts().Year / 100, 2);
-            AppendNumber(out, Parts().Year % 100, 2);
+            AddStep(Code::Year, run > 2 ? 4 : 2);
             break;
         case u'm':
         case u'M':
             if (afterHour)
-                AppendNumber(out, Parts().Minute, run);
+                AddStep(Code::Minute, digits);
             else if (run <= 2)
-                AppendNumber(out, Parts().Month, run);
-            else if (run == 3)
-                AppendText(out, settings_.ShortMonthNames[Parts().Month - 1]);
+                AddStep(Code::Month, digits);
             else
-                AppendText(out, settings_.LongMonthNames[Parts().Month - 1]);
+                AddStep(Code::MonthName, run == 3 ? 3 : 4);
             break;
         case u'd':
         case u'D':
             if (run <= 2)
-                AppendNumber(out, Parts().Day, run);
-            else if (run == 3)
-                AppendText(out, settings_.ShortDayNames[Parts().DayOfWeek - 1]);
-            else if (run == 4)
-                AppendText(out, settings_.LongDayNames[Parts().DayOfWeek - 1]);
-            else
-                out =
-                    AppendRegional(run == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat,
-                                   insideRegional, out);
+                AddStep(Code::Day, digits);
+            else if (run <= 4)
+                AddStep(Code::DayName, int(run));
+            else if (!insideRegional)
+                Compile(run == 5 ? settings_.ShortDateFormat : settings_.LongDateFormat, true);
             break;
         case u'h':
-        case u'H': {
-            int hour = Parts().Hour;
-            if (twelveHour || AmPmFollows(runEnd, end)) {
-                if (hour == 0)
-                    hour = 12;
-                else if (hour > 12)
-                    hour -= 12;
-            }
-            AppendNumber(out, hour, run);
+        case u'H':
+            AddStep(twelveHour || AmPmFollows(runEnd, end) ? Code::Hour12 : Code::Hour, digits);
             break;
-        }
         case u'n':
         case u'N':
-            AppendNumber(out, Parts().Minute, run);
+            AddStep(Code::Minute, digits);
             break;
         case u's':
         case u'S':
-            AppendNumber(out, Parts().Second, run);
+            AddStep(Code::Second, digits);
             break;
         case u't':
         case u'T':
-            out = AppendRegional(run == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat,
-                                 insideRegional, out);
+            if (!insideRegional)
+                Compile(run == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, true);
             break;
         case u'c':
         case u'C':
             if (!insideRegional) {
-                out = Append(settings_.ShortDateFormat, true, out);
-                const TDateParts& parts = Parts();
-                if (parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0) {
-                    AppendChar(out, u' ');
-                    out = Append(settings_.LongTimeFormat, true, out);
-                }
+                Compile(settings_.ShortDateFormat, true);
+                const qsizetype skip = steps_.size();
+                AddStep(Code::SkipAtMidnight, 0);
+                AddText(u" ");
+                Compile(settings_.LongTimeFormat, true);
+                steps_[skip].End = qint32(steps_.size());
+                firstMergeable_ = steps_.size(); // text after this is printed at midnight too
             }
             break;
         default: // not a code: copied, and a letter ends the reach of an h
             if (IsAsciiLetter(c) || (c >= 0x80 && QChar(c).isLetter()))
                 afterHour = false;
-            AppendText(out, p, runEnd);
+            AddText(QStringView(p, runEnd));
             p = runEnd;
             continue;
         }
         afterHour = c == u'h' || c == u'H';
         p = runEnd;
     }
-    return out;
 }
 
-} // namespace
+QStringView TDateTimeFormat::Format(TDateTime value, TFormattedText& out) const {
+    TDateParts parts;
+    if (needsDate_)
+        DecodeDateTime(value, parts);
+    else if (needsTime_)
+        DecodeTimeOfDay(value, parts);
+    else
+        ValidateDateTime(value);
+    if (longestText_ <= MaxFormattedLength)
+        return Write<false>(parts, out);
+    return Write<true>(parts, out);
+}
+
+template <bool Capped>
+QStringView TDateTimeFormat::Write(const TDateParts& parts, TFormattedText& out) const {
+    TextWriter<Capped> writer(out);
+    const char16_t* const text = text_.data();
+    const Step* const end = steps_.end();
+    for (const Step* step = steps_.begin(); step != end && !writer.Full(); ++step) {
+        switch (step->Kind) {
+        case Code::Char:
+            writer.Put(char16_t(step->Begin));
+            break;
+        case Code::Text:
+            writer.Put(text + step->Begin, step->End - step->Begin);
+            break;
+        case Code::Year:
+            if (step->Digits == 4)
+                writer.PutNumber(parts.Year / 100, 2);
+            writer.PutNumber(parts.Year % 100, 2);
+            break;
+        case Code::Month:
+            writer.PutNumber(parts.Month, step->Digits);
+            break;
+        case Code::MonthName:
+            writer.Put((step->Digits == 3 ? settings_.ShortMonthNames
+                                          : settings_.LongMonthNames)[size_t(parts.Month - 1)]);
+            break;
+        case Code::Day:
+            writer.PutNumber(parts.Day, step->Digits);
+            break;
+        case Code::DayName:
+            writer.Put((step->Digits == 3 ? settings_.ShortDayNames
+                                          : settings_.LongDayNames)[size_t(parts.DayOfWeek - 1)]);
+            break;
+        case Code::Hour:
+            writer.PutNumber(parts.Hour, step->Digits);
+            break;
+        case Code::Hour12:
+            writer.PutNumber(parts.Hour % 12 == 0 ? 12 : parts.Hour % 12, step->Digits);
+            break;
+        case Code::Minute:
+            writer.PutNumber(parts.Minute, step->Digits);
+            break;
+        case Code::Second:
+            writer.PutNumber(parts.Second, step->Digits);
+            break;
+        case Code::AmPmChoice: {
+            const qsizetype length = step->End - step->Begin;
+            writer.Put(text + step->Begin + (parts.Hour >= 12 ? length : 0), length);
+            break;
+        }
+        case Code::AmPmStrings:
+            writer.Put(parts.Hour >= 12 ? settings_.TimePMString : settings_.TimeAMString);
+            break;
+        case Code::SkipAtMidnight:
+            if (parts.Hour == 0 && parts.Minute == 0 && parts.Second == 0)
+                step = steps_.begin() + step->End - 1;
+            break;
+        }
+    }
+    return writer.Text();
+}
+
+QString TDateTimeFormat::Format(TDateTime value) const {
+    TFormattedText buffer;
+    return Format(value, buffer).toString();
+}
 
 QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {
-    ValidateDateTime(value); // here too for formats that never need the value's parts
-    DateTimeFormatter formatter(value, settings);
-    return formatter.Format(format.isEmpty() ? QStringView(u"c") : QStringView(format));
+    return TDateTimeFormat(format, settings).Format(value);
 }
 
 QString FormatDateTime(const QString& format, TDateTime value) {

@@ -339,9 +339,11 @@ void TForm1::RefreshMinimised() {
         return;
     }
     try {
+        const TDateTimeFormat format(DFormat, FormatSettings);
+        TFormattedText time;
         const TPerson& shown = People[RotateIndex];
         Application->SetTitle(PersonCaption(shown.Name, shown.Location) + QStringLiteral(": ") +
-                              PersonTimeText(shown) + TitleSuffix);
+                              PersonTimeText(shown, format, time).toString() + TitleSuffix);
         TrayIcon1->SetHint(Application->Title());
         if (!PeopleMenu)
             return;
@@ -351,7 +353,7 @@ void TForm1::RefreshMinimised() {
                 throw Exception(QStringLiteral("The People menu has no item for person %1").arg(i));
             const TPerson& person = People[i];
             item->setText(MenuText(PersonCaption(person.Name, person.Location)) + TimeSeparator +
-                          PersonTimeText(person));
+                          PersonTimeText(person, format, time).toString());
         }
     } catch (const std::exception&) {
         Application->SetTitle(QStringLiteral("Error in calculation") + TitleSuffix);
@@ -362,24 +364,29 @@ void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle);
     QListWidget* list = ui->ListBox1;
     const int selected = list->currentRow();
+    const TDateTimeFormat format(DFormat, FormatSettings);
+    TFormattedText time;
     for (int i = 1; i <= PeopleCount; ++i) {
+        const int row = i - 1;
+        QListWidgetItem* item = row < list->count() ? list->item(row) : nullptr;
+        const QString current = item ? item->text() : QString();
         QString line;
         try {
             const TPerson& person = People[i];
-            line = PersonCaption(person.Name, person.Location) + TimeSeparator +
-                   PersonTimeText(person);
+            const QStringView timeText = PersonTimeText(person, format, time);
+            // A line whose text is unchanged is left alone, so an idle refresh repaints
+            // nothing and builds no text.
+            if (item && IsPersonLine(current, person, TimeSeparator, timeText))
+                continue;
+            line = PersonCaption(person.Name, person.Location) + TimeSeparator;
+            line += timeText;
         } catch (const std::exception&) {
             line = ErrorLine;
         }
-        // A line whose text is unchanged is left alone, so an idle refresh repaints nothing.
-        const int row = i - 1;
-        if (row < list->count()) {
-            QListWidgetItem* item = list->item(row);
-            if (item->text() != line)
-                item->setText(line);
-        } else {
+        if (!item)
             list->addItem(line);
-        }
+        else if (current != line)
+            item->setText(line);
     }
     if (list->currentRow() != selected)
         list->setCurrentRow(selected);

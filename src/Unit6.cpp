@@ -25,8 +25,16 @@ void ResetSharedState() {
     DFormat.clear();
 }
 
+namespace {
+
+constexpr QStringView CaptionJoin = u" in ";
+
+} // namespace
+
 QString PersonCaption(const QString& name, const QString& location) {
-    return name + QStringLiteral(" in ") + location;
+    QString caption;
+    caption.reserve(name.size() + CaptionJoin.size() + location.size());
+    return caption.append(name).append(CaptionJoin).append(location);
 }
 
 double PersonOffset(const TPerson& person) {
@@ -37,7 +45,24 @@ double PersonOffset(const TPerson& person) {
 }
 
 QString PersonTimeText(const TPerson& person) {
-    return FormatDateTime(DFormat, Now() + PersonOffset(person));
+    TFormattedText text;
+    return PersonTimeText(person, TDateTimeFormat(DFormat, FormatSettings), text).toString();
+}
+
+QStringView PersonTimeText(const TPerson& person, const TDateTimeFormat& format,
+                           TFormattedText& out) {
+    return format.Format(Now() + PersonOffset(person), out);
+}
+
+bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator,
+                  QStringView time) {
+    for (const QStringView part :
+         {QStringView(person.Name), CaptionJoin, QStringView(person.Location), separator, time}) {
+        if (!text.startsWith(part))
+            return false;
+        text = text.sliced(part.size());
+    }
+    return text.isEmpty();
 }
 
 int SecondsToInterval(int seconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timefmt/DateTime.h"
+#include "timefmt/FormatDateTime.h"
 
 #include <QString>
 #include <array>
@@ -52,5 +53,11 @@ QString PersonCaption(const QString& name, const QString& location);
 double PersonOffset(const TPerson& person);
 // The person's present time under DFormat.
 QString PersonTimeText(const TPerson& person);
+// The same under a format read once for a whole refresh, written into out.
+QStringView PersonTimeText(const TPerson& person, const TDateTimeFormat& format,
+                           TFormattedText& out);
+// Whether text is the person's caption, separator and time, checked without building it:
+// most refreshes find most lines unchanged.
+bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator, QStringView time);
 // A timer interval in milliseconds for a number of seconds, kept within the int range.
 int SecondsToInterval(int seconds);

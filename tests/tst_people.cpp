@@ -66,6 +66,26 @@ private Q_SLOTS:
         QTEST(PersonTimeText({u"A"_s, diffH, diffM, u"B"_s, ahead}), "text");
     }
 
+    // The refresh skips a line when this says it is already right, so a wrong "yes" would
+    // leave a stale time on screen.
+    void recognisesItsLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same line") << u"Anna in Oslo = 14:05"_s << true;
+        QTest::newRow("another time") << u"Anna in Oslo = 14:06"_s << false;
+        QTest::newRow("a longer time") << u"Anna in Oslo = 14:05:09"_s << false;
+        QTest::newRow("a shorter time") << u"Anna in Oslo = 14:0"_s << false;
+        QTest::newRow("another person") << u"Anne in Oslo = 14:05"_s << false;
+        QTest::newRow("another place") << u"Anna in Bergen = 14:05"_s << false;
+        QTest::newRow("the error line") << u"<Error>"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void recognisesItsLine() {
+        QFETCH(QString, text);
+        const TPerson anna{u"Anna"_s, 1, 0, u"Oslo"_s, true};
+        QTEST(IsPersonLine(text, anna, u" = ", u"14:05"), "same");
+    }
+
     void slotsAreNumberedFromOne() {
         People[1].Name = u"first"_s;
         People[MaxPeople].Name = u"last"_s;

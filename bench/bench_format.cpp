@@ -49,6 +49,26 @@ void Engine(benchmark::State& state, const FormatCase& c) {
     }
 }
 
+// As the list refresh uses the engine: the format read once for a refresh of 100 lines, each
+// written into a buffer. Reported per line.
+constexpr int LinesPerRefresh = 100;
+
+void EngineInRefresh(benchmark::State& state, const FormatCase& c) {
+    const QString format = QString::fromUtf16(c.ours);
+    TDateTime value = Instant();
+    TFormattedText text;
+    Check(TDateTimeFormat(format, Settings).Format(value, text) == QLatin1String(c.expected),
+          c.expected);
+    for (auto _ : state) {
+        const TDateTimeFormat compiled(format, Settings);
+        for (int line = 0; line < LinesPerRefresh; ++line) {
+            Opaque(value);
+            compiled.Format(value, text);
+            Opaque(text);
+        }
+    }
+}
+
 void Strftime(benchmark::State& state, const FormatCase& c) {
     std::tm broken{};
     broken.tm_year = 2024 - 1900;
@@ -85,6 +105,8 @@ const bool Registered = [] {
     for (size_t i = 0; i < Cases.size(); ++i) {
         const std::string name = "Format/" + std::to_string(i + 1) + "/";
         benchmark::RegisterBenchmark((name + "engine").c_str(), Engine, Cases[i]);
+        benchmark::RegisterBenchmark((name + "engine-refresh").c_str(), EngineInRefresh,
+                                     Cases[i]);
         benchmark::RegisterBenchmark((name + "strftime").c_str(), Strftime, Cases[i]);
         benchmark::RegisterBenchmark((name + "qt").c_str(), QtToString, Cases[i]);
     }

@@ -21,6 +21,7 @@ STARTUP_RUNS = 15  # per program, alternating
 IDLE_SECONDS = 60
 IDLE_SETTLE_SECONDS = 3  # the start-up is not idle time
 REPETITIONS = 7
+LINES_PER_REFRESH = 100  # bench_format's refresh form formats this many lines per iteration
 
 
 def offscreen_env(config_dir=None):
@@ -168,24 +169,27 @@ def main():
     idle_cost = idle(build, ["h:mm", "c"])
 
     table = Table()
-    engine_vs_strftime, qt_vs_engine = [], []
+    # Two forms of the engine: as the list refresh uses it (the format read once for 100
+    # lines, each written into a buffer) and one call returning a new QString.
+    forms = (("engine-refresh", "in a refresh", LINES_PER_REFRESH), ("engine", "one call", 1))
+    ratios = {form: ([], []) for form, _, _ in forms}
     for i in range(1, 9):
-        engine, c_lib, qt = (fmt[f"Format/{i}/{who}"] for who in ("engine", "strftime", "qt"))
-        name = engine["label"]
-        ratio = engine["cpu"] / c_lib["cpu"]
-        speedup = qt["cpu"] / engine["cpu"]
-        engine_vs_strftime.append(ratio)
-        qt_vs_engine.append(speedup)
-        table.add(f'format "{name}" vs strftime', ns(engine["cpu"]), ns(c_lib["cpu"]),
-                  f"{ratio:.2f}", "", None)
-        table.add(f'format "{name}" vs Qt toString', ns(engine["cpu"]), ns(qt["cpu"]),
-                  f"{speedup:.1f}x faster", "", None)
-    median_ratio = statistics.median(engine_vs_strftime)
-    table.add("format engine / strftime, median of 8", "", "", f"{median_ratio:.2f}",
-              "<= 0.70", median_ratio <= 0.70)
-    slowest = min(qt_vs_engine)
-    table.add("format engine vs Qt toString, least of 8", "", "", f"{slowest:.1f}x faster",
-              ">= 10x faster", slowest >= 10)
+        c_lib, qt = (fmt[f"Format/{i}/{who}"]["cpu"] for who in ("strftime", "qt"))
+        name = fmt[f"Format/{i}/engine"]["label"]
+        for form, title, lines in forms:
+            ours = fmt[f"Format/{i}/{form}"]["cpu"] / lines
+            vs_strftime, vs_qt = ours / c_lib, qt / ours
+            ratios[form][0].append(vs_strftime)
+            ratios[form][1].append(vs_qt)
+            table.add(f'format "{name}", {title}', ns(ours), f"strftime {ns(c_lib)}, Qt {ns(qt)}",
+                      f"{vs_strftime:.2f}; Qt {vs_qt:.1f}x slower", "", None)
+    for form, title, _ in forms:
+        vs_strftime, vs_qt = ratios[form]
+        median_ratio, slowest = statistics.median(vs_strftime), min(vs_qt)
+        table.add(f"format engine {title} / strftime, median of 8", "", "",
+                  f"{median_ratio:.2f}", "<= 0.70", median_ratio <= 0.70)
+        table.add(f"format engine {title} vs Qt toString, least of 8", "", "",
+                  f"{slowest:.1f}x faster", ">= 10x faster", slowest >= 10)
 
     refresh = [("RefreshUnchanged", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
                ("RefreshEveryLine", "refresh 100 people, shown, every line changes (CPU)", 2e-3),

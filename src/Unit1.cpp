@@ -339,11 +339,12 @@ void TForm1::RefreshMinimised() {
         return;
     }
     try {
+        const TDateTime now = Now();
         const TDateTimeFormat format(DFormat, FormatSettings);
         TFormattedText time;
         const TPerson& shown = People[RotateIndex];
         Application->SetTitle(PersonCaption(shown.Name, shown.Location) + QStringLiteral(": ") +
-                              PersonTimeText(shown, format, time).toString() + TitleSuffix);
+                              PersonTimeText(shown, now, format, time).toString() + TitleSuffix);
         TrayIcon1->SetHint(Application->Title());
         if (!PeopleMenu)
             return;
@@ -353,7 +354,7 @@ void TForm1::RefreshMinimised() {
                 throw Exception(QStringLiteral("The People menu has no item for person %1").arg(i));
             const TPerson& person = People[i];
             item->setText(MenuText(PersonCaption(person.Name, person.Location)) + TimeSeparator +
-                          PersonTimeText(person, format, time).toString());
+                          PersonTimeText(person, now, format, time).toString());
         }
     } catch (const std::exception&) {
         Application->SetTitle(QStringLiteral("Error in calculation") + TitleSuffix);
@@ -364,6 +365,7 @@ void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle);
     QListWidget* list = ui->ListBox1;
     const int selected = list->currentRow();
+    const TDateTime now = Now();
     const TDateTimeFormat format(DFormat, FormatSettings);
     TFormattedText time;
     for (int i = 1; i <= PeopleCount; ++i) {
@@ -373,7 +375,7 @@ void TForm1::RefreshShown() {
         QString line;
         try {
             const TPerson& person = People[i];
-            const QStringView timeText = PersonTimeText(person, format, time);
+            const QStringView timeText = PersonTimeText(person, now, format, time);
             // A line whose text is unchanged is left alone, so an idle refresh repaints
             // nothing and builds no text.
             if (item && IsPersonLine(current, person, TimeSeparator, timeText))

@@ -46,12 +46,12 @@ double PersonOffset(const TPerson& person) {
 
 QString PersonTimeText(const TPerson& person) {
     TFormattedText text;
-    return PersonTimeText(person, TDateTimeFormat(DFormat, FormatSettings), text).toString();
+    return PersonTimeText(person, Now(), TDateTimeFormat(DFormat, FormatSettings), text).toString();
 }
 
-QStringView PersonTimeText(const TPerson& person, const TDateTimeFormat& format,
+QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
                            TFormattedText& out) {
-    return format.Format(Now() + PersonOffset(person), out);
+    return format.Format(now + PersonOffset(person), out);
 }
 
 bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator,

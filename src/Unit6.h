@@ -53,8 +53,9 @@ QString PersonCaption(const QString& name, const QString& location);
 double PersonOffset(const TPerson& person);
 // The person's present time under DFormat.
 QString PersonTimeText(const TPerson& person);
-// The same under a format read once for a whole refresh, written into out.
-QStringView PersonTimeText(const TPerson& person, const TDateTimeFormat& format,
+// The person's time at our time now, under a format read once for a whole refresh,
+// written into out. A refresh reads the clock once, so that all its lines show one instant.
+QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
                            TFormattedText& out);
 // Whether text is the person's caption, separator and time, checked without building it:
 // most refreshes find most lines unchanged.

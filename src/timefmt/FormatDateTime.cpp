@@ -120,33 +120,25 @@ qsizetype LongestText(const auto& texts) {
 TDateTimeFormat::TDateTimeFormat(QStringView format, const TFormatSettings& settings)
     : settings_(settings) {
     Compile(format.isEmpty() ? QStringView(u"c") : format, false);
-    for (Step& step : steps_) {
-        switch (step.Kind) {
-        case Code::Text:
-            longestText_ += step.End - step.Begin;
-            if (step.End - step.Begin == 1) { // a separator, mostly: kept in the step
-                step.Kind = Code::Char;
-                step.Begin = text_[step.Begin];
-            }
-            break;
-        case Code::MonthName:
-            longestText_ += std::max(LongestText(settings_.ShortMonthNames),
-                                     LongestText(settings_.LongMonthNames));
-            break;
-        case Code::DayName:
-            longestText_ +=
-                std::max(LongestText(settings_.ShortDayNames), LongestText(settings_.LongDayNames));
-            break;
-        case Code::AmPmChoice:
-            longestText_ += step.End - step.Begin;
-            break;
-        case Code::AmPmStrings:
-            longestText_ += std::max(settings_.TimeAMString.size(), settings_.TimePMString.size());
-            break;
-        default: // a number, or nothing
-            longestText_ += 4;
-            break;
-        }
+}
+
+// The most a step of this kind writes, apart from text held in the format.
+qsizetype TDateTimeFormat::LongestOutput(Code kind) const {
+    switch (kind) {
+    case Code::MonthName:
+        return std::max(LongestText(settings_.ShortMonthNames),
+                        LongestText(settings_.LongMonthNames));
+    case Code::DayName:
+        return std::max(LongestText(settings_.ShortDayNames), LongestText(settings_.LongDayNames));
+    case Code::AmPmStrings:
+        return std::max(settings_.TimeAMString.size(), settings_.TimePMString.size());
+    case Code::Text:
+    case Code::Char:
+    case Code::AmPmChoice:
+    case Code::SkipAtMidnight:
+        return 0;
+    default: // a number
+        return 4;
     }
 }
 
@@ -155,17 +147,31 @@ Q_ALWAYS_INLINE void TDateTimeFormat::AddStep(Code kind, int digits) {
     steps_.push_back({kind, quint8(digits), at, at});
     if (kind >= Code::Year && kind <= Code::DayName)
         needsDate_ = true;
-    else if (kind != Code::Text)
+    else if (kind > Code::DayName)
         needsTime_ = true;
+    longestText_ += LongestOutput(kind);
 }
 
-// Text right after text joins it: one copy instead of two when formatting.
+// Text right after text joins it: one copy instead of two when formatting. A lone character,
+// mostly a separator, is kept in its step.
 Q_ALWAYS_INLINE void TDateTimeFormat::AddText(QStringView text) {
     if (text.isEmpty())
         return;
-    if (steps_.size() <= firstMergeable_ || steps_.back().Kind != Code::Text)
+    longestText_ += text.size();
+    const bool joins = steps_.size() > firstMergeable_ &&
+                       (steps_.back().Kind == Code::Text || steps_.back().Kind == Code::Char);
+    if (!joins) {
+        if (text.size() == 1) {
+            steps_.push_back({Code::Char, 0, text.front().unicode(), 0});
+            return;
+        }
         AddStep(Code::Text, 0);
-    for (const QChar c : text) // mostly one character: cheaper than a block append
+    } else if (steps_.back().Kind == Code::Char) {
+        Step& step = steps_.back();
+        text_.push_back(char16_t(step.Begin));
+        step = {Code::Text, 0, qint32(text_.size() - 1), 0};
+    }
+    for (const QChar c : text) // mostly short: cheaper than a block append
         text_.push_back(c.unicode());
     steps_.back().End = qint32(text_.size());
 }
@@ -213,6 +219,7 @@ void TDateTimeFormat::Compile(QStringView format, bool insideRegional) {
                 // "am/pm" and "a/p": the am text, then the pm text of the same length.
                 const qsizetype half = length / 2;
                 AddStep(Code::AmPmChoice, 0);
+                longestText_ += half;
                 text_.append(p, half);
                 steps_.back().End = qint32(text_.size());
                 text_.append(p + length - half, half);

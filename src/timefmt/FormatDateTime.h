@@ -53,6 +53,7 @@ private:
     void Compile(QStringView format, bool insideRegional);
     void AddStep(Code kind, int digits);
     void AddText(QStringView text);
+    qsizetype LongestOutput(Code kind) const;
     template <bool Capped> QStringView Write(const TDateParts& parts, TFormattedText& out) const;
 
     const TFormatSettings& settings_;

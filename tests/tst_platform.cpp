@@ -3,11 +3,41 @@
 #include "platform/MessageDlg.h"
 #include "platform/Timer.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window that counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+    std::function<void()> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        if (OnPaint)
+            OnPaint();
+    }
+};
+
+// Calls ProcessMessages, and nothing else, until the window has painted again.
+bool PaintedThroughProcessMessages(const PaintCounter& window) {
+    const int before = window.paints;
+    const QDeadlineTimer deadline(5000);
+    while (window.paints == before && !deadline.hasExpired())
+        Application->ProcessMessages();
+    return window.paints > before;
+}
+
+} // namespace
 
 // The platform layer's timer, message boxes and application object.
 class TestPlatform : public QObject {
@@ -88,6 +118,55 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] { throw std::runtime_error("plain failure"); });
         QTRY_COMPARE(shown.size(), 2);
         QCOMPARE(shown, QStringList({u"'x' is not a valid integer value"_s, u"plain failure"_s}));
+    }
+
+    // Every call handles what is pending; a repaint held back within a frame comes with a
+    // later call.
+    void processMessagesHandlesEventsAndKeepsRepaints() {
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int turn = 1; turn <= 5; ++turn) {
+            int handled = 0;
+            QTimer::singleShot(0, [&] { ++handled; });
+            window.update();
+            Application->ProcessMessages();
+            QCOMPARE(handled, 1);
+        }
+        window.update();
+        QVERIFY(PaintedThroughProcessMessages(window));
+    }
+
+    void heldRepaintComesWithTheEventLoop() {
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Application->ProcessMessages();
+        const int before = window.paints;
+        window.update();
+        Application->ProcessMessages();
+        QTRY_VERIFY(window.paints > before);
+    }
+
+    // A modal loop run from a handler inside ProcessMessages paints its windows as usual.
+    void loopInsideProcessMessagesPaints() {
+        PaintCounter box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        bool painted = false;
+        QTimer::singleShot(0, [&] {
+            QEventLoop loop;
+            const int before = box.paints;
+            box.OnPaint = [&] { loop.quit(); };
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            box.update();
+            loop.exec();
+            box.OnPaint = {};
+            painted = box.paints > before;
+        });
+        Application->ProcessMessages();
+        Application->ProcessMessages();
+        QVERIFY(painted);
     }
 
     void titleIsMainWindowTitle() {

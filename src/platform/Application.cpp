@@ -4,9 +4,18 @@
 #include "platform/MessageDlg.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QWidget>
+#include <utility>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// A screen frame at 60 Hz.
+constexpr qint64 FrameMs = 16;
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends only through Terminate, so closing a dialog opened from the tray
@@ -20,6 +29,10 @@ TApplication::~TApplication() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    if (HoldRepaint(receiver, event))
+        return true;
+    ++notifyDepth_;
+    const auto delivered = qScopeGuard([this] { --notifyDepth_; });
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -94,7 +107,26 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ProcessMessages() {
+    const bool hold = sinceRepaints_.isValid() && !sinceRepaints_.hasExpired(FrameMs);
+    const int outerHoldDepth = std::exchange(holdDepth_, hold ? notifyDepth_ : NoHold);
     processEvents();
+    holdDepth_ = outerHoldDepth;
+    if (!hold)
+        sinceRepaints_.start();
+    // The window still has its area marked for painting and asks no more: ask for it again.
+    for (const QPointer<QWidget>& window : std::exchange(heldRepaints_, {}))
+        if (window)
+            postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool TApplication::HoldRepaint(QObject* receiver, const QEvent* event) {
+    if (notifyDepth_ != holdDepth_ || event->type() != QEvent::UpdateRequest ||
+        !receiver->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(receiver);
+    if (!heldRepaints_.contains(window))
+        heldRepaints_.append(window);
+    return true;
 }
 
 void TApplication::HideMainWindow() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -36,6 +38,10 @@ public:
     void BringToFront();
     // Ends the event loop, and any modal loop inside it as cancelled. Runs no close query.
     void Terminate();
+    // Handles every pending event. Repaints come through at most once per screen frame: a
+    // long task that calls this after each step would otherwise spend its time painting
+    // frames no screen can show. A held repaint is never lost: it comes with a later call or
+    // the event loop.
     void ProcessMessages();
 
     // The taskbar entry: hidden while the program sits in the tray.
@@ -51,6 +57,15 @@ protected:
 
 private:
     void SetMinimizedState(bool nowMinimized);
+    bool HoldRepaint(QObject* receiver, const QEvent* event);
+
+    static constexpr int NoHold = -1;
+    int notifyDepth_ = 0; // events being delivered, one inside another
+    // The depth at which ProcessMessages holds repaints: only those its own pass delivers,
+    // so that a loop nested in a handler (a modal box) paints as usual.
+    int holdDepth_ = NoHold;
+    QElapsedTimer sinceRepaints_; // since ProcessMessages last let repaints through
+    QList<QPointer<QWidget>> heldRepaints_;
 
     QString title_;
     QPointer<QWidget> mainForm_; // cleared when the window is destroyed

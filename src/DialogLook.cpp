@@ -1,6 +1,7 @@
 #include "DialogLook.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -16,13 +17,7 @@ bool ShowsText(const QWidget* widget) {
            qobject_cast<const QRadioButton*>(widget);
 }
 
-} // namespace
-
-void UseDialogLook(QWidget* window) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    window->setFont(font);
-
+void FitToTexts(QWidget* window) {
     int right = window->width();
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (!ShowsText(child))
@@ -34,6 +29,43 @@ void UseDialogLook(QWidget* window) {
     }
     if (right > window->width())
         window->resize(right, window->height());
+}
+
+// Fits a dialog to its texts and fixes its size as it is first shown, before the dialog's
+// own show handling (which may centre it), then goes.
+class FitWhenShown : public QObject {
+public:
+    explicit FitWhenShown(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = static_cast<QWidget*>(watched);
+            FitToTexts(dialog);
+            dialog->setFixedSize(dialog->size());
+            dialog->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void UseDialogLook(QWidget* window) {
+    UseDialogFont(window);
+    FitToTexts(window);
+}
+
+void UseDialogLookWhenShown(QWidget* dialog) {
+    UseDialogFont(dialog);
+    new FitWhenShown(dialog);
+}
+
+void UseDialogFont(QWidget* window) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    window->setFont(font);
 }
 
 void CentreOnScreen(QWidget* window) {

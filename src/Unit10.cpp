@@ -13,9 +13,8 @@
 TForm10* Form10 = nullptr;
 
 TForm10::TForm10(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm10>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
-    UseDialogLook(this);
-    setFixedSize(size());
     move(200, 104);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm10::Button2Click);

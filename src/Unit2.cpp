@@ -29,13 +29,12 @@ const QString NoTimeText = QStringLiteral("<Their time>");
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::TForm2>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
     if (!Form2)
         Form2 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    UseDialogLook(this);
-    setFixedSize(size());
     move(205, 108);
     // The times take the room up to the next control, so a long format is not cut short.
     ui->Label9->resize(ui->GroupBox1->width() - ui->Label9->x() - LabelGap, ui->Label9->height());

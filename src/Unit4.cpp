@@ -17,11 +17,10 @@ QString SecondsText(int seconds) {
 }
 
 TForm4::TForm4(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::TForm4>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
-    UseDialogLook(this);
     // No system menu and no close box: the window is left through OK or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
     move(205, 102);
     connect(ui->TrackBar1, &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
     connect(ui->TrackBar2, &QSlider::valueChanged, this, &TForm4::TrackBar2Change);

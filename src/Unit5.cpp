@@ -10,16 +10,15 @@
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(13);
     bold.setBold(true);
     ui->ProductName->setFont(bold);
     ui->lblVersion->setFont(bold);
-    UseDialogLook(this);
     // No system menu and no close box: the box is left through OK.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(size());
     ui->ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();

@@ -63,9 +63,8 @@ QString DateFormatHelpText() {
 
 TOKRightDlg1::TOKRightDlg1(QWidget* parent)
     : TPlainDialog(parent), ui(std::make_unique<Ui::TOKRightDlg1>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
-    UseDialogLook(this);
-    setFixedSize(size());
     ui->Memo1->setPlainText(DateFormatHelpText());
     ui->Edit1->setEditText(QStringLiteral("Edit1"));
     Timer1 = new TTimer(this, 1000, false);

@@ -10,13 +10,12 @@ TForm8* Form8 = nullptr;
 TPeopleTable ReorderPeople;
 
 TForm8::TForm8(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm8>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
     if (!Form8)
         Form8 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    UseDialogLook(this);
-    setFixedSize(size());
     move(200, 104);
 
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);

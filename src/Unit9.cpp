@@ -14,13 +14,12 @@ TForm9* Form9 = nullptr;
 int LastEdited = 0;
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm9>()) {
+    UseDialogLookWhenShown(this);
     ui->setupUi(this);
     if (!Form9)
         Form9 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    UseDialogLook(this);
-    setFixedSize(size());
     move(200, 104);
 
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm9::Edit1Change);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,33 @@ private Q_SLOTS:
         store.reset();
         SetMessageDlgHook({});
         PinNow(std::nullopt);
+    }
+
+    // Each is fitted to its texts when first shown, and keeps that size.
+    void dialogsFitTheirTextsWhenShown_data() {
+        QTest::addColumn<QString>("dialog");
+        for (const QString& name : {u"settings"_s, u"about"_s, u"date format"_s, u"extras"_s})
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void dialogsFitTheirTextsWhenShown() {
+        QFETCH(QString, dialog);
+        const QHash<QString, QDialog*> dialogs = {{u"settings"_s, settings.get()},
+                                                  {u"about"_s, about.get()},
+                                                  {u"date format"_s, dateFormat.get()},
+                                                  {u"extras"_s, extras.get()}};
+        QDialog* window = dialogs.value(dialog);
+        window->show();
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(child) && !qobject_cast<QCheckBox*>(child) &&
+                !qobject_cast<QRadioButton*>(child))
+                continue;
+            QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
+            QVERIFY2(child->mapTo(window, QPoint(child->width(), 0)).x() <= window->width(),
+                     qPrintable(child->objectName()));
+        }
+        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->maximumSize(), window->size());
+        window->hide();
     }
 
     void secondsText() {

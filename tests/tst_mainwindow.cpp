@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "FakeNotifyArea.h"
 #include "GuiTestHelpers.h"
 #include "StoreFixture.h"
@@ -201,6 +202,13 @@ private Q_SLOTS:
         QVERIFY(Application->Minimized());
         QVERIFY(!form->isVisible());
         QVERIFY(tray.iconShown);
+    }
+
+    void appIconHasEverySize() {
+        const QIcon icon = AppIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (const QSize& size : icon.availableSizes())
+            QCOMPARE(icon.pixmap(size).size(), size);
     }
 
     void pauseTogglesTimersAndLabel() {

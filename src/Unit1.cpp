@@ -60,6 +60,7 @@ void ReportStoreProblem(const TRegistry& reg) {
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui::TForm1>()) {
+    UseDialogFont(this);
     ui->setupUi(this);
     if (!Form1)
         Form1 = this;
@@ -145,15 +146,15 @@ void TForm1::BuildMenus() {
 void TForm1::FormCreate() {
     ui->lblVersion->setText(ProgramVersion);
 
-    {
-        TRegistry reg;
-        reg.OpenKey(ProgramKey, true);
-        ReportStoreProblem(reg);
-        FirstRunStep(reg);
+    auto store = std::make_unique<TRegistry>();
+    store->OpenKey(ProgramKey, true);
+    ReportStoreProblem(*store);
+    if (FirstRunStep(*store)) {
+        // Read afresh: the first-run step may have saved an imported list.
+        store = std::make_unique<TRegistry>();
+        store->OpenKey(ProgramKey, true);
     }
-    // Read afresh: the first-run step may have saved an imported list.
-    TRegistry reg;
-    reg.OpenKey(ProgramKey, true);
+    TRegistry& reg = *store;
 
     LoadSavePos(reg);
     if (SavePos)
@@ -192,12 +193,12 @@ void TForm1::FormCreate() {
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
 }
 
-void TForm1::FirstRunStep(TRegistry& reg) {
+bool TForm1::FirstRunStep(TRegistry& reg) {
     try {
         if (!reg.ReadString(FirstRunValue).isEmpty())
-            return;
+            return false;
     } catch (const ERegistryException&) {
-        return; // a record of another type still says the program has run
+        return false; // a record of another type still says the program has run
     }
     MessageDlg(QStringLiteral("Welcome to Orbilo2!"), TMsgDlgType::mtInformation, mbOK);
     // Recorded before the question, so that it comes at most once whatever the answer.
@@ -211,11 +212,11 @@ void TForm1::FirstRunStep(TRegistry& reg) {
     TRegistry firstVersion;
     firstVersion.RootKey = HKEY::CurrentUser;
     if (!firstVersion.OpenKey(FirstVersionKey, false))
-        return;
+        return true;
     if (MessageDlg(QStringLiteral("Welcome Orbilo 1.x user! Would you like to import your "
                                   "Orbilo 1.x settings into Obx2?"),
                    TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
-        return;
+        return true;
     // The whole list converts before any of it is taken, so a bad value imports nothing
     // and the start-up goes on with the stored settings.
     std::vector<TPerson> imported;
@@ -223,11 +224,12 @@ void TForm1::FirstRunStep(TRegistry& reg) {
         imported = ReadFirstVersionList(firstVersion);
     } catch (const Exception& error) {
         Application->ShowException(error);
-        return;
+        return true;
     }
     ApplyFirstVersionImport(imported);
     SaveReportingFailure();
     Timer1->SetEnabled(true); // the save stopped the local time; the program goes on
+    return true;
 }
 
 // A changed window flag re-creates the window and hides it: show it again where it was.

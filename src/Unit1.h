@@ -70,7 +70,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
 
     void BuildMenus();
-    void FirstRunStep(TRegistry& reg);
+    // True when it ran, as it does once: it may then have changed the store.
+    bool FirstRunStep(TRegistry& reg);
     void ApplyOnTop();
     void AppMined();
     void AppRestored();

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void namesCompareCaseInsensitivelyAndKeepTheirCase();
+    void namesFoldBeyondAscii_data();
+    void namesFoldBeyondAscii();
     void removingAValueKeepsTheOthersFindable();
     void parentKeysExist();
     void refusesNamesTheFileCannotHold();
@@ -367,6 +369,26 @@ void TestRegFile::namesCompareCaseInsensitivelyAndKeepTheirCase() {
     QCOMPARE(describe(file),
              (QStringList{QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Pelliton]"),
                           QStringLiteral("Name1=s:Bob")}));
+}
+
+void TestRegFile::namesFoldBeyondAscii_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("accented") << QStringLiteral("Café") << QStringLiteral("CAFÉ");
+    QTest::newRow("accent first") << QStringLiteral("Ärger") << QStringLiteral("äRGER");
+    QTest::newRow("Greek") << QStringLiteral("Ωμέγα") << QStringLiteral("ωΜΈΓΑ");
+}
+
+void TestRegFile::namesFoldBeyondAscii() {
+    QFETCH(QString, written);
+    QFETCH(QString, asked);
+    RegFile file;
+    RegKey* key = file.addKey(QStringLiteral("HKEY_CURRENT_USER\\") + written);
+    key->setValue(written, RegValue::integer(1));
+
+    QCOMPARE(file.key(QStringLiteral("hkey_current_user\\") + asked), key);
+    QVERIFY(key->value(asked));
+    QVERIFY(!key->value(asked + u'x'));
 }
 
 void TestRegFile::removingAValueKeepsTheOthersFindable() {

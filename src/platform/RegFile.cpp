@@ -1,6 +1,7 @@
 #include "platform/RegFile.h"
 
 #include <QStringDecoder>
+#include <utility>
 
 namespace {
 
@@ -9,8 +10,18 @@ const QString OldHeader = QStringLiteral("REGEDIT4");
 const QString DwordPrefix = QStringLiteral("dword:");
 const QString HexStringPrefix = QStringLiteral("hex(1):");
 
+// Names are nearly always ASCII, where folding is lowering A-Z: done here, it costs a
+// fraction of the full folding, which every store lookup would otherwise pay.
 QString folded(const QString& name) {
-    return name.toCaseFolded();
+    QString result = name;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t c = std::as_const(result)[i].unicode();
+        if (c >= 0x80)
+            return name.toCaseFolded();
+        if (c >= u'A' && c <= u'Z')
+            result[i] = QChar(c - u'A' + u'a');
+    }
+    return result;
 }
 
 bool isHexDigits(QStringView text) {
@@ -75,13 +86,17 @@ QStringView withoutTrailingCr(QStringView line) {
 // the closing quote, or -1 when the quote is not closed.
 qsizetype readQuoted(QStringView line, qsizetype from, QString& text) {
     text.clear();
+    qsizetype run = from; // the start of the text not taken yet
     for (qsizetype i = from; i < line.size(); ++i) {
-        if (line[i] == u'"')
+        if (line[i] == u'"') {
+            text += line.sliced(run, i - run);
             return i + 1;
+        }
         if (line[i] == u'\\' && i + 1 < line.size() &&
-            (line[i + 1] == u'\\' || line[i + 1] == u'"'))
-            ++i;
-        text += line[i];
+            (line[i + 1] == u'\\' || line[i + 1] == u'"')) {
+            text += line.sliced(run, i - run);
+            run = ++i; // the escaped character starts the next run
+        }
     }
     return -1;
 }

@@ -99,7 +99,7 @@ QString TRegistry::fullKeyName(const QString& path) const {
 }
 
 RegKey* TRegistry::openKey() {
-    return open_ ? file_->key(currentKey_) : nullptr;
+    return key_;
 }
 
 bool TRegistry::OpenKey(const QString& path, bool canCreate) {
@@ -109,10 +109,10 @@ bool TRegistry::OpenKey(const QString& path, bool canCreate) {
         return false;
     // A key that exists only as the parent of another gets its own entry here; like a
     // created key, it reaches the file only with a later write.
-    if (!file_->addKey(name))
+    RegKey* key = file_->addKey(name);
+    if (!key)
         return false;
-    currentKey_ = name;
-    open_ = true;
+    key_ = key;
     return true;
 }
 
@@ -122,9 +122,9 @@ bool TRegistry::KeyExists(const QString& path) {
 }
 
 void TRegistry::CloseKey() {
-    if (!open_)
+    if (!key_)
         return;
-    open_ = false;
+    key_ = nullptr;
     if (!dirty_)
         return;
 

@@ -60,8 +60,8 @@ private:
 
     QString path_;
     std::unique_ptr<RegFile> file_; // loaded when a key is first opened
-    QString currentKey_; // full key name, e.g. HKEY_LOCAL_MACHINE\SOFTWARE\Pelliton\Orbilo\2
-    bool open_ = false;
+    // Only opening a key adds keys to the file, so the open one stays where it is.
+    RegKey* key_ = nullptr;
     bool dirty_ = false;
     bool writable_ = true; // false when the file exists but could not be read or kept aside
     QString problem_;

@@ -58,7 +58,8 @@ bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator
                   QStringView time) {
     for (const QStringView part :
          {QStringView(person.Name), CaptionJoin, QStringView(person.Location), separator, time}) {
-        if (!text.startsWith(part))
+        // An equal-length compare is a plain memory compare; startsWith compares by character.
+        if (text.size() < part.size() || text.first(part.size()) != part)
             return false;
         text = text.sliced(part.size());
     }

@@ -74,6 +74,7 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     ui->Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     ui->Image1->installEventFilter(this);
     ui->ListBox1->setFocus();
+    ForgetShownLinesOnChange();
 
     Timer1 = new TTimer(this, SecondMs, true);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -365,9 +366,11 @@ void TForm1::RefreshMinimised() {
 
 void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle);
+    const TDateTime now = Now();
+    if (shownLines_.StillStand(now, DFormat))
+        return;
     QListWidget* list = ui->ListBox1;
     const int selected = list->currentRow();
-    const TDateTime now = Now();
     const TDateTimeFormat format(DFormat, FormatSettings);
     TFormattedText time;
     for (int i = 1; i <= PeopleCount; ++i) {
@@ -394,6 +397,20 @@ void TForm1::RefreshShown() {
     }
     if (list->currentRow() != selected)
         list->setCurrentRow(selected);
+    shownLines_.Record(now, DFormat, format.ShowsSeconds());
+}
+
+// Any change to the list's lines, the refresh's own included, makes the next refresh read
+// them all again; so does a change of regional settings (see changeEvent).
+void TForm1::ForgetShownLinesOnChange() {
+    const QAbstractItemModel* lines = ui->ListBox1->model();
+    const auto forget = [this] { shownLines_.Forget(); };
+    connect(lines, &QAbstractItemModel::dataChanged, this, forget);
+    connect(lines, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(lines, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(lines, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(lines, &QAbstractItemModel::modelReset, this, forget);
+    connect(lines, &QAbstractItemModel::layoutChanged, this, forget);
 }
 
 void TForm1::AppMined() {
@@ -538,8 +555,10 @@ void TForm1::FormResize() {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
         FormatSettings = FormatSettingsFromLocale(QLocale::system());
+        shownLines_.Forget();
+    }
     QWidget::changeEvent(event);
 }
 

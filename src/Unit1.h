@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShownLines.h"
 #include "StoreIO.h"
 #include "Unit6.h"
 #include "platform/NotifyArea.h"
@@ -78,6 +79,7 @@ private:
     void FormResize();
     void RefreshMinimised();
     void RefreshShown();
+    void ForgetShownLinesOnChange();
     void SaveAndQuit();
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
@@ -92,6 +94,7 @@ private:
     int RotateIndex = 0;                   // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+    TShownLines shownLines_;               // lets an idle refresh skip the list
 };
 
 extern TForm1* Form1;

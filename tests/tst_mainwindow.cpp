@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -140,6 +141,31 @@ private Q_SLOTS:
         QCOMPARE(Lines(),
                  QStringList({u"Anna in Oslo = 14:06"_s, u"Ben in Lima = 8:06"_s, u"<Error>"_s}));
         QCOMPARE(list->currentRow(), 1);
+    }
+
+    // A refresh in the same minute under a format without seconds touches no line, yet
+    // still sees a line changed by hand and a person changed by a dialog.
+    void refreshWithinAMinuteSkipsOnlyUnchangedLists() {
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 20, 0));
+        Start(ThreePeople);
+        auto* list = Find<QListWidget>("ListBox1");
+        QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 40, 0));
+        form->Timer2Timer(nullptr);
+        QCOMPARE(changes.size(), 0);
+
+        list->item(0)->setText(u"typed over"_s);
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines().first(), u"Anna in Oslo = 14:05"_s);
+
+        People[2].Name = u"Bea"_s;
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Bea in Lima = 8:05"_s,
+                                       u"Chen in Perth = 21:35"_s}));
+
+        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 6, 0, 500));
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines().first(), u"Anna in Oslo = 14:06"_s);
     }
 
     void minimisedRotatesThroughTitleAndTip() {

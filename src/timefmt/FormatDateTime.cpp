@@ -149,6 +149,8 @@ Q_ALWAYS_INLINE void TDateTimeFormat::AddStep(Code kind, int digits) {
         needsDate_ = true;
     else if (kind > Code::DayName)
         needsTime_ = true;
+    if (kind == Code::Second || kind == Code::SkipAtMidnight)
+        showsSeconds_ = true;
     longestText_ += LongestOutput(kind);
 }
 

@@ -25,6 +25,10 @@ public:
     QStringView Format(TDateTime value, TFormattedText& out) const;
     QString Format(TDateTime value) const;
 
+    // Whether two values in the same minute can have different texts: the format shows
+    // seconds, or leaves the time out only at midnight itself.
+    bool ShowsSeconds() const { return showsSeconds_; }
+
 private:
     enum class Code : quint8 {
         Text, // text_[Begin, End)
@@ -63,6 +67,7 @@ private:
     qsizetype firstMergeable_ = 0; // text may join the step before only from here on
     bool needsDate_ = false;
     bool needsTime_ = false;
+    bool showsSeconds_ = false;
 };
 
 // The text of a date-time under a format string; the result holds at most 256 characters.

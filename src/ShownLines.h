@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Unit6.h"
+
+#include <QString>
+#include <vector>
+
+// What the main list's lines were last made from. While the people, the format and the list
+// stay as they were and the clock stays inside the same minute, a refresh would write the very
+// same lines, so it can leave the list alone without reading any of them: that is most of a
+// day's once-a-second refreshes under a format without seconds.
+class TShownLines {
+public:
+    // Remembers that a refresh made every line at now under format, if the lines can last:
+    // a format that shows seconds changes its text within a minute, so it is not remembered.
+    void Record(TDateTime now, const QString& format, bool showsSeconds);
+    // Whether the remembered lines are still what a refresh at now would make.
+    bool StillStand(TDateTime now, const QString& format) const;
+    // The list's lines or the regional settings changed under the remembered lines.
+    void Forget();
+
+private:
+    bool recorded_ = false;
+    qint64 minute_ = 0;
+    QString format_;
+    // The people the lines were made from, sharing their texts with People.
+    std::vector<TPerson> people_;
+};

@@ -1,7 +1,10 @@
 // The peer of the start-up measurement: a bare Qt Widgets program with a window holding a
-// 100-line list and a tray icon object, ending after its first event-loop turn.
+// 100-line list and a tray icon object, ending after its first event-loop turn. With --idle,
+// the peer of the idle measurement: the same program running on, woken once a second by a
+// timer that does nothing, which is what any program waking that often costs.
 #include <QApplication>
 #include <QListWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -18,6 +21,10 @@ int main(int argc, char* argv[]) {
         list->addItem(QStringLiteral("Person %1 in City %1 = 14:05").arg(n));
     QSystemTrayIcon tray(app.style()->standardIcon(QStyle::SP_ComputerIcon));
     window.show();
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    QTimer tick;
+    if (app.arguments().contains(QStringLiteral("--idle")))
+        tick.start(1000);
+    else
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

@@ -105,8 +105,7 @@ const bool Registered = [] {
     for (size_t i = 0; i < Cases.size(); ++i) {
         const std::string name = "Format/" + std::to_string(i + 1) + "/";
         benchmark::RegisterBenchmark((name + "engine").c_str(), Engine, Cases[i]);
-        benchmark::RegisterBenchmark((name + "engine-refresh").c_str(), EngineInRefresh,
-                                     Cases[i]);
+        benchmark::RegisterBenchmark((name + "engine-refresh").c_str(), EngineInRefresh, Cases[i]);
         benchmark::RegisterBenchmark((name + "strftime").c_str(), Strftime, Cases[i]);
         benchmark::RegisterBenchmark((name + "qt").c_str(), QtToString, Cases[i]);
     }

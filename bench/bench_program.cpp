@@ -81,6 +81,18 @@ void RefreshUnchanged(benchmark::State& state) {
         form->Timer2Timer(nullptr);
 }
 
+// Shown, with seconds in the format and the clock held still: no text changes, but every
+// line is read and compared, as a list must be whenever its lines could have changed.
+void RefreshUnchangedReadingLines(benchmark::State& state) {
+    PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 9, 0));
+    auto form = StartForm(QStringLiteral("hh:mm:ss d/m/y"));
+    form->Timer2Timer(nullptr);
+    Check(List(*form)->item(MaxPeople - 1)->text() == ExpectedLine(MaxPeople), "refreshed line");
+    for (auto _ : state)
+        form->Timer2Timer(nullptr);
+    PinNow(std::nullopt);
+}
+
 // Shown, with seconds in the format and the clock a second further at every refresh.
 void RefreshEveryLine(benchmark::State& state) {
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 9, 0);
@@ -152,6 +164,7 @@ void StoreSave(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefreshUnchangedReadingLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshEveryLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshMinimised)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();

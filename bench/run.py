@@ -20,6 +20,8 @@ from pathlib import Path
 STARTUP_RUNS = 15  # per program, alternating
 IDLE_SECONDS = 60
 IDLE_SETTLE_SECONDS = 3  # the start-up is not idle time
+IDLE_INSTANCES = 3  # of each idle program, run at once
+IDLE_PEER = "bare Qt"  # the bare program waking once a second
 REPETITIONS = 7
 LINES_PER_REFRESH = 100  # bench_format's refresh form formats this many lines per iteration
 
@@ -110,28 +112,37 @@ def growth(before, after):
 
 
 def idle(build, date_formats):
-    """CPU share of one core and wake-ups per second of the running program, all formats at
-    once (each sleeps nearly all the time, so they do not disturb one another)."""
+    """Median CPU share of one core and wake-ups per second of the running program, for each
+    format, beside the bare Qt program waking once a second. IDLE_INSTANCES of each run at
+    once: each sleeps nearly all the time, and their starts are spread over the second so that
+    no two wake together."""
+    kinds = [(fmt, [str(build / "src" / "orbilo2")]) for fmt in date_formats]
+    kinds.append((IDLE_PEER, [str(build / "bench" / "bare_qt"), "--idle"]))
     runs = []
-    for date_format in date_formats:
-        config = tempfile.TemporaryDirectory()
-        write_store(build, config.name, date_format)
-        child = subprocess.Popen([str(build / "src" / "orbilo2")], env=offscreen_env(config.name),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        runs.append((date_format, config, child))
-    time.sleep(IDLE_SETTLE_SECONDS)
-    before = {fmt: (time.perf_counter(), task_figures(child.pid)) for fmt, _, child in runs}
-    time.sleep(IDLE_SECONDS)
-    results = {}
-    for fmt, config, child in runs:
-        start, figures_before = before[fmt]
-        cpu_ns, wakeups = growth(figures_before, task_figures(child.pid))
-        elapsed = time.perf_counter() - start
-        results[fmt] = {"cpu_share": cpu_ns / 1e9 / elapsed, "wakeups": wakeups / elapsed}
-        child.send_signal(signal.SIGTERM)
-        child.wait(timeout=10)
-        config.cleanup()
-    return results
+    with tempfile.TemporaryDirectory() as configs:
+        for instance in range(IDLE_INSTANCES):
+            for name, command in kinds:
+                config = None
+                if name != IDLE_PEER:
+                    config = Path(configs) / f"{name.replace(':', '')}-{instance}"
+                    write_store(build, config, name)
+                runs.append((name, subprocess.Popen(command, env=offscreen_env(config),
+                                                    stdout=subprocess.DEVNULL,
+                                                    stderr=subprocess.DEVNULL)))
+                time.sleep(1 / (IDLE_INSTANCES * len(kinds)))
+        time.sleep(IDLE_SETTLE_SECONDS)
+        before = [(time.perf_counter(), task_figures(child.pid)) for _, child in runs]
+        time.sleep(IDLE_SECONDS)
+        figures = {}
+        for (name, child), (start, figures_before) in zip(runs, before):
+            cpu_ns, wakeups = growth(figures_before, task_figures(child.pid))
+            elapsed = time.perf_counter() - start
+            figures.setdefault(name, []).append((cpu_ns / 1e9 / elapsed, wakeups / elapsed))
+            child.send_signal(signal.SIGTERM)
+            child.wait(timeout=10)
+    return {name: {"cpu_share": statistics.median(share for share, _ in runs),
+                   "wakeups": statistics.median(rate for _, rate in runs)}
+            for name, runs in figures.items()}
 
 
 class Table:
@@ -192,6 +203,8 @@ def main():
                   f"{slowest:.1f}x faster", ">= 10x faster", slowest >= 10)
 
     refresh = [("RefreshUnchanged", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
+               ("RefreshUnchangedReadingLines",
+                "refresh 100 people, shown, no text changes, lines read (CPU)", 100e-6),
                ("RefreshEveryLine", "refresh 100 people, shown, every line changes (CPU)", 2e-3),
                ("RefreshMinimised", "refresh 100 people, minimised, People submenu (CPU)", None)]
     for name, figure, target in refresh:
@@ -209,14 +222,18 @@ def main():
     table.add("start-up peak RSS", f"{ours_rss / 2**20:.1f} MiB",
               f"{bare_rss / 2**20:.1f} MiB (bare Qt)", f"{ratio:.2f}", "<= 1.20", ratio <= 1.20)
 
+    peer = idle_cost[IDLE_PEER]
     for date_format, limit in (("h:mm", 0.05), ("c", 0.3)):
         share = idle_cost[date_format]["cpu_share"] * 100
-        table.add(f'idle CPU, "{date_format}", Delay 1, {IDLE_SECONDS} s', f"{share:.3f} %", "",
-                  "", f"<= {limit} % of a core", share <= limit)
+        table.add(f'idle CPU, "{date_format}", Delay 1, {IDLE_SECONDS} s', f"{share:.3f} %",
+                  f"{peer['cpu_share'] * 100:.3f} % ({IDLE_PEER}, 1 s timer)",
+                  f"{share / (peer['cpu_share'] * 100):.2f}", f"<= {limit} % of a core",
+                  share <= limit)
     for date_format in ("h:mm", "c"):
         rate = idle_cost[date_format]["wakeups"]
-        table.add(f'idle wake-ups, "{date_format}"', f"{rate:.2f} /s", "", "",
-                  "<= 2 /s (the two timers)", rate <= 2.05)
+        table.add(f'idle wake-ups, "{date_format}"', f"{rate:.2f} /s",
+                  f"{peer['wakeups']:.2f} /s ({IDLE_PEER})", "", "<= 2 /s (the two timers)",
+                  rate <= 2.05)
 
     load, save = program["StoreLoad"], program["StoreSave"]
     table.add("store load, 100 people (wall)", us(load["real"]), "", "", "", None)

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr qint64 MSecsPerMinute = 60'000;
-constexpr double MSecsPerDay = 86'400'000.0;
 // Decoding rounds to the millisecond, and a person's time, whole minutes away from ours, is
 // a sum that can be off by a fraction of one: this far from a minute's ends, everyone is
 // surely inside the same minute as long as we are.
@@ -18,7 +17,7 @@ constexpr qint64 EdgeMSecs = 2;
 std::optional<qint64> SteadyMinute(TDateTime now) {
     if (!(now >= MinDateTime && now <= MaxDateTime)) // false for NaN as well
         return std::nullopt;
-    const auto msecs = qint64(std::floor(now * MSecsPerDay + 0.5));
+    const auto msecs = qint64(std::floor(now * double(MSecsPerDay) + 0.5));
     const qint64 minute =
         msecs >= 0 ? msecs / MSecsPerMinute : -((-msecs + MSecsPerMinute - 1) / MSecsPerMinute);
     const qint64 into = msecs - minute * MSecsPerMinute;

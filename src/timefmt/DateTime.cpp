@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr unsigned MSecsPerDay = 86'400'000;
-
 // Days from 0000-03-01 to 1899-12-30 in the proleptic Gregorian calendar: the civil
 // algorithm below counts from the former, date-time values from the latter.
 constexpr int EpochShift = 693'899;

@@ -7,6 +7,7 @@ using TDateTime = double;
 // Days between 0001-01-01 and 9999-12-31 are the ones that encode and format.
 constexpr double MinDateTime = -693593.0;        // 0001-01-01
 constexpr double MaxDateTime = 2958465.99999999; // 9999-12-31 23:59:59.999
+constexpr unsigned MSecsPerDay = 86'400'000;     // a value's resolution: decoding rounds to it
 
 struct TDateParts {
     int Year = 0, Month = 0, Day = 0;

@@ -1,7 +1,7 @@
 // The format engine beside strftime (from a broken-down time) and QDateTime::toString,
 // with the nearest equivalent patterns, at one fixed instant.
 #include "BenchSupport.h"
-#include "timefmt/FormatDateTime.h"
+#include "FormatDateTime.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,15 +1,16 @@
 // The main window's refresh and the store, driven in-process, offscreen, with 100 people.
 // Also writes the store file the whole-process measurements start from:
 //   bench_program --write-store <config folder> <date format>
+#include "Application.h"
 #include "BenchSupport.h"
+#include "Clock.h"
+#include "FormatDateTime.h"
+#include "MessageDlg.h"
+#include "Registry.h"
+#include "ShownTexts.h"
 #include "StoreIO.h"
 #include "Unit1.h"
 #include "Unit6.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageDlg.h"
-#include "platform/Registry.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@ inline QString FuzzText(QByteArrayView data) {
 }
 
 // The program's settings with the date written day first ("d/mm/yyyy") or month first.
-#include "timefmt/FormatSettings.h"
+#include "FormatSettings.h"
 
 inline TFormatSettings FuzzSettings(bool monthFirst) {
     TFormatSettings settings = EnglishFormatSettings();

@@ -1,10 +1,10 @@
 // The readers of what users type: dates and times, integers and decimals, under a
 // day-first and a month-first regional setting. Each either reads a value or throws
 // EConvertError; what StrToInt reads, IntToStr writes back to the same number.
+#include "Conversions.h"
+#include "DateParse.h"
+#include "Exceptions.h"
 #include "FuzzText.h"
-#include "platform/Conversions.h"
-#include "platform/Exceptions.h"
-#include "timefmt/DateParse.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The format engine: any format text under any date-time value, NaN, infinities and
 // values far outside the calendar included. It either formats or throws EConvertError.
+#include "Exceptions.h"
+#include "FormatDateTime.h"
 #include "FuzzText.h"
-#include "platform/Exceptions.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The store file reader: any bytes. A file it accepts is written back in a form it reads to
 // the same keys and values, and the same text read as UTF-16 (what Windows exports) reads
 // the same as in UTF-8.
-#include "platform/RegFile.h"
+#include "RegFile.h"
 
 #include <QString>
 #include <cstdint>

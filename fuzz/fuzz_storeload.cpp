@@ -1,10 +1,10 @@
 // The start-up load over any store file: it never crashes, PeopleCount stays within
 // 0..MaxPeople, and saving what was loaded writes a file that loads back to the same values.
+#include "Exceptions.h"
+#include "FormatDateTime.h"
+#include "Registry.h"
 #include "StoreIO.h"
 #include "Unit6.h"
-#include "platform/Exceptions.h"
-#include "platform/Registry.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ Loaded Load(TRegistry& reg) {
                                    person.Ahead);
         // What the first refresh shows for this person.
         try {
-            FormatDateTime(DFormat.isEmpty() ? DefaultDFormat : DFormat,
+            FormatDateTime(DFormat.isEmpty() ? QString(Stored::DFormat.Default) : DFormat,
                            45356.5 + PersonOffset(person));
         } catch (const EConvertError&) {
         }

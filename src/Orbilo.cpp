@@ -1,5 +1,8 @@
 #include "AppIcon.h"
+#include "Application.h"
+#include "FormatSettings.h"
 #include "ProgramInfo.h"
+#include "QuitSignals.h"
 #include "Unit1.h"
 #include "Unit10.h"
 #include "Unit2.h"
@@ -8,9 +11,6 @@
 #include "Unit7.h"
 #include "Unit8.h"
 #include "Unit9.h"
-#include "platform/Application.h"
-#include "platform/QuitSignals.h"
-#include "timefmt/FormatSettings.h"
 
 #include <QSessionManager>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "TrayIcon.h"
 
-#include "platform/Exceptions.h"
+#include "Exceptions.h"
 
 #include <QCursor>
 #include <QMenu>

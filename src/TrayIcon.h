@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/NotifyArea.h"
+#include "Application.h"
+#include "NotifyArea.h"
 
 #include <QIcon>
 #include <QObject>

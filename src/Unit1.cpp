@@ -1,20 +1,21 @@
 #include "Unit1.h"
 
+#include "Application.h"
+#include "Clock.h"
 #include "DialogLook.h"
+#include "Exceptions.h"
 #include "FirstRun.h"
+#include "FormatDateTime.h"
+#include "MessageDlg.h"
 #include "ProgramInfo.h"
+#include "Registry.h"
+#include "ShownTexts.h"
+#include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit9.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDlg.h"
-#include "platform/Registry.h"
-#include "platform/Timer.h"
-#include "timefmt/FormatDateTime.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -25,32 +26,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QString ShownTitle = QStringLiteral("Orbilo");
-const QString TitleSuffix = QStringLiteral(" - Orbilo");
-const QString ErrorLine = QStringLiteral("<Error>");
-const QString TimeSeparator = QStringLiteral(" = ");
 constexpr int MinOuterWidth = 288;
 constexpr int MinOuterHeight = 203;
 constexpr int SecondMs = 1000;
-
-// The line a person gets while the start-up reads the list.
-QString StartupLine(const TPerson& person) {
-    return PersonCaption(person.Name, person.Location) + QStringLiteral(" (") +
-           QString::number(person.DiffH) + QStringLiteral(" hours, ") +
-           QString::number(person.DiffM) + QStringLiteral(" mins ") +
-           (person.Ahead ? QStringLiteral("ahead") : QStringLiteral("behind")) + u')';
-}
-
-// Menu texts treat "&" as a mnemonic marker; a name is shown as typed.
-QString MenuText(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(u'&', QStringLiteral("&&"));
-}
-
-// A People submenu item until the first refresh while minimised captions it.
-QString WaitingMenuText(const TPerson& person) {
-    return MenuText(PersonCaption(person.Name, person.Location)) + QStringLiteral("... <Wait>");
-}
 
 void ReportStoreProblem(const TRegistry& reg) {
     if (!reg.Problem().isEmpty())
@@ -164,7 +142,7 @@ void TForm1::FormCreate() {
     TrayIcon1->SetActive(Tray);
     LoadPeopleCount(reg);
     if (DFormat.isEmpty())
-        DFormat = DefaultDFormat;
+        DFormat = Stored::DFormat.Default;
     ApplyOnTop();
     Timer2->SetInterval(SecondsToInterval(Delay));
     if (!Hidden)
@@ -180,7 +158,7 @@ void TForm1::FormCreate() {
         if (failure && !firstFailure)
             firstFailure = failure;
         const TPerson& person = People[n];
-        PeopleMenuItems[n]->setText(WaitingMenuText(person));
+        PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         ui->ListBox1->addItem(StartupLine(person));
         Application->ProcessMessages();
     }
@@ -195,17 +173,12 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::FirstRunStep(TRegistry& reg) {
-    try {
-        if (!reg.ReadString(FirstRunValue).isEmpty())
-            return false;
-    } catch (const ERegistryException&) {
-        return false; // a record of another type still says the program has run
-    }
+    if (HasRunBefore(reg))
+        return false;
     MessageDlg(QStringLiteral("Welcome to Orbilo2!"), TMsgDlgType::mtInformation, mbOK);
     // Recorded before the question, so that it comes at most once whatever the answer.
     try {
-        reg.WriteString(FirstRunValue, DateTimeToStr(Now()));
-        reg.CloseKey();
+        RecordFirstRun(reg);
     } catch (const Exception& error) {
         Application->ShowException(error);
     }
@@ -300,8 +273,8 @@ void TForm1::RebuildList() {
         if (!PeopleMenu)
             ui->People1->setEnabled(false);
         const TPerson& person = People[n];
-        PeopleMenuItems[n]->setText(WaitingMenuText(person));
-        ui->ListBox1->addItem(person.Name + QStringLiteral(": <Wait>"));
+        PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
+        ui->ListBox1->addItem(WaitingLine(person));
     }
     Timer2Timer(nullptr);
 }
@@ -337,8 +310,8 @@ void TForm1::RefreshMinimised() {
     if (++RotateIndex > PeopleCount)
         RotateIndex = 1;
     if (PeopleCount == 0) {
-        Application->SetTitle(ProgramName);
-        TrayIcon1->SetHint(ProgramName);
+        Application->SetTitle(NobodyTitle());
+        TrayIcon1->SetHint(NobodyTitle());
         return;
     }
     try {
@@ -346,8 +319,7 @@ void TForm1::RefreshMinimised() {
         const TDateTimeFormat format(DFormat, FormatSettings);
         TFormattedText time;
         const TPerson& shown = People[RotateIndex];
-        Application->SetTitle(PersonCaption(shown.Name, shown.Location) + QStringLiteral(": ") +
-                              PersonTimeText(shown, now, format, time).toString() + TitleSuffix);
+        Application->SetTitle(MinimisedTitle(shown, PersonTimeText(shown, now, format, time)));
         TrayIcon1->SetHint(Application->Title());
         if (!PeopleMenu)
             return;
@@ -356,16 +328,15 @@ void TForm1::RefreshMinimised() {
             if (!item)
                 throw Exception(QStringLiteral("The People menu has no item for person %1").arg(i));
             const TPerson& person = People[i];
-            item->setText(MenuText(PersonCaption(person.Name, person.Location)) + TimeSeparator +
-                          PersonTimeText(person, now, format, time).toString());
+            item->setText(PeopleMenuEntry(person, PersonTimeText(person, now, format, time)));
         }
     } catch (const std::exception&) {
-        Application->SetTitle(QStringLiteral("Error in calculation") + TitleSuffix);
+        Application->SetTitle(CalculationErrorTitle());
     }
 }
 
 void TForm1::RefreshShown() {
-    Application->SetTitle(ShownTitle);
+    Application->SetTitle(ShownTitle());
     const TDateTime now = Now();
     if (shownLines_.StillStand(now, DFormat))
         return;
@@ -383,12 +354,11 @@ void TForm1::RefreshShown() {
             const QStringView timeText = PersonTimeText(person, now, format, time);
             // A line whose text is unchanged is left alone, so an idle refresh repaints
             // nothing and builds no text.
-            if (item && IsPersonLine(current, person, TimeSeparator, timeText))
+            if (item && IsPersonLine(current, person, timeText))
                 continue;
-            line = PersonCaption(person.Name, person.Location) + TimeSeparator;
-            line += timeText;
+            line = PersonLine(person, timeText);
         } catch (const std::exception&) {
-            line = ErrorLine;
+            line = ErrorLine();
         }
         if (!item)
             list->addItem(line);
@@ -416,13 +386,13 @@ void TForm1::ForgetShownLinesOnChange() {
 void TForm1::AppMined() {
     Hidden = true;
     Timer2->SetInterval(SecondsToInterval(DelayM));
-    Application->SetTitle(QStringLiteral("Please wait") + TitleSuffix);
+    Application->SetTitle(MinimisingTitle());
 }
 
 void TForm1::AppRestored() {
     Hidden = false;
     Timer2->SetInterval(SecondsToInterval(Delay));
-    Application->SetTitle(QStringLiteral("Welcome back") + TitleSuffix);
+    Application->SetTitle(RestoredTitle());
     Timer2Timer(nullptr);
 }
 

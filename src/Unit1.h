@@ -1,9 +1,9 @@
 #pragma once
 
+#include "NotifyArea.h"
 #include "ShownLines.h"
 #include "StoreIO.h"
 #include "Unit6.h"
-#include "platform/NotifyArea.h"
 
 #include <QSize>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "Unit10.h"
 
+#include "Application.h"
 #include "DialogLook.h"
-#include "StoreIO.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDlg.h"
-#include "platform/Registry.h"
+#include "Exceptions.h"
+#include "FirstRun.h"
+#include "MessageDlg.h"
+#include "Registry.h"
 #include "ui_Unit10.h"
 
 #include <QShowEvent>
@@ -38,13 +38,7 @@ void TForm10::FormActivate() {
     ui->Button3->setFocus();
     // The first-run record is the text the first start wrote; a damaged or missing one
     // reads as unknown.
-    QString firstRun;
-    try {
-        TRegistry reg;
-        if (reg.OpenKey(ProgramKey, false))
-            firstRun = reg.ReadString(FirstRunValue);
-    } catch (const Exception&) {
-    }
+    const QString firstRun = FirstRunRecord();
     ui->Label4->setText(firstRun.isEmpty() ? QStringLiteral("unknown") : firstRun);
     ui->Label4->adjustSize();
 }
@@ -54,12 +48,9 @@ void TForm10::Button1Click() {
 }
 
 void TForm10::Button2Click() {
-    TRegistry reg;
-    reg.OpenKey(ProgramKey, true);
-    if (!reg.DeleteValue(FirstRunValue))
-        return;
     // Success is reported only once the store file really lost the value.
-    reg.CloseKey();
+    if (!ForgetFirstRun())
+        return;
     MessageDlg(QStringLiteral("Successfully deleted the date from the registry."),
                TMsgDlgType::mtInformation, mbOK);
 }

@@ -1,15 +1,15 @@
 #include "Unit2.h"
 
+#include "Application.h"
+#include "Clock.h"
+#include "Conversions.h"
 #include "DialogLook.h"
+#include "FormatDateTime.h"
+#include "MessageDlg.h"
 #include "PeopleEditing.h"
+#include "Timer.h"
 #include "Unit6.h"
 #include "Unit8.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Conversions.h"
-#include "platform/MessageDlg.h"
-#include "platform/Timer.h"
-#include "timefmt/FormatDateTime.h"
 #include "ui_Unit2.h"
 
 #include <QMenu>

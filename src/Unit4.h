@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlainDialog.h"
+#include "StoredValues.h"
 
 #include <memory>
 
@@ -16,12 +17,12 @@ public:
     ~TForm4() override;
 
     struct TChoice {
-        bool OnTop = false;
-        bool SavePos = false;
-        int Delay = 1;
-        int DelayM = 1;
-        bool Tray = false;
-        bool PeopleMenu = false;
+        bool OnTop = Stored::OnTop.Default;
+        bool SavePos = Stored::SavePos.Default;
+        int Delay = Stored::Delay.Default;
+        int DelayM = Stored::DelayM.Default;
+        bool Tray = Stored::Tray.Default;
+        bool PeopleMenu = Stored::PeopleMenu.Default;
     };
     // The values the controls hold now.
     TChoice Choice() const;

@@ -1,10 +1,10 @@
 #include "Unit7.h"
 
+#include "Clock.h"
 #include "DialogLook.h"
+#include "FormatDateTime.h"
+#include "Timer.h"
 #include "Unit6.h"
-#include "platform/Clock.h"
-#include "platform/Timer.h"
-#include "timefmt/FormatDateTime.h"
 #include "ui_Unit7.h"
 
 #include <QShowEvent>

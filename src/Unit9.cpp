@@ -1,11 +1,11 @@
 #include "Unit9.h"
 
+#include "Clock.h"
+#include "DateParse.h"
 #include "DialogLook.h"
+#include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Unit6.h"
-#include "platform/Clock.h"
-#include "platform/MessageDlg.h"
-#include "timefmt/DateParse.h"
 #include "ui_Unit9.h"
 
 #include <QShowEvent>

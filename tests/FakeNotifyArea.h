@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotifyArea.h"
+#include "NotifyArea.h"
 
 #include <QStringList>
 #include <memory>

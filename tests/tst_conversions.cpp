@@ -1,6 +1,6 @@
-#include "platform/Conversions.h"
-#include "platform/Exceptions.h"
-#include "timefmt/FormatSettings.h"
+#include "Conversions.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
 
 #include <QTest>
 #include <limits>

@@ -1,5 +1,5 @@
+#include "RegFile.h"
 #include "StoreFixture.h"
-#include "platform/RegFile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

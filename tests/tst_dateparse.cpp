@@ -1,6 +1,6 @@
-#include "platform/Exceptions.h"
-#include "timefmt/DateParse.h"
-#include "timefmt/FormatDateTime.h"
+#include "DateParse.h"
+#include "Exceptions.h"
+#include "FormatDateTime.h"
 
 #include <QTest>
 

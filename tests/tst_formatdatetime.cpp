@@ -1,7 +1,7 @@
-#include "platform/Exceptions.h"
-#include "timefmt/DateTime.h"
-#include "timefmt/FormatDateTime.h"
-#include "timefmt/FormatSettings.h"
+#include "DateTime.h"
+#include "Exceptions.h"
+#include "FormatDateTime.h"
+#include "FormatSettings.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,15 +1,15 @@
 #include "AppIcon.h"
+#include "Application.h"
+#include "Clock.h"
 #include "FakeNotifyArea.h"
+#include "FormatDateTime.h"
 #include "GuiTestHelpers.h"
+#include "MessageDlg.h"
 #include "StoreFixture.h"
+#include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
 #include "Unit6.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageDlg.h"
-#include "platform/Timer.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QLabel>
 #include <QListWidget>

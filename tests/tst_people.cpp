@@ -1,6 +1,7 @@
+#include "Clock.h"
+#include "FormatDateTime.h"
+#include "ShownTexts.h"
 #include "Unit6.h"
-#include "platform/Clock.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -83,7 +84,41 @@ private Q_SLOTS:
     void recognisesItsLine() {
         QFETCH(QString, text);
         const TPerson anna{u"Anna"_s, 1, 0, u"Oslo"_s, true};
-        QTEST(IsPersonLine(text, anna, u" = ", u"14:05"), "same");
+        QTEST(IsPersonLine(text, anna, u"14:05"), "same");
+    }
+
+    // Every text shown about a person comes from one place; an "&" must not become a
+    // menu mnemonic, and a line built must be one the refresh recognises as unchanged.
+    void shownTexts_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        const TPerson chen{u"Chen & Co"_s, 9, 30, u"Perth"_s, false};
+        QTest::newRow("list line") << PersonLine(chen, u"14:05") << u"Chen & Co in Perth = 14:05"_s;
+        QTest::newRow("start-up line")
+            << StartupLine(chen) << u"Chen & Co in Perth (9 hours, 30 mins behind)"_s;
+        QTest::newRow("waiting line") << WaitingLine(chen) << u"Chen & Co: <Wait>"_s;
+        QTest::newRow("menu entry")
+            << PeopleMenuEntry(chen, u"14:05") << u"Chen && Co in Perth = 14:05"_s;
+        QTest::newRow("waiting entry")
+            << WaitingMenuEntry(chen) << u"Chen && Co in Perth... <Wait>"_s;
+        QTest::newRow("minimised title")
+            << MinimisedTitle(chen, u"14:05") << u"Chen & Co in Perth: 14:05 - Orbilo"_s;
+        QTest::newRow("shown title") << ShownTitle() << u"Orbilo"_s;
+        QTest::newRow("minimising") << MinimisingTitle() << u"Please wait - Orbilo"_s;
+        QTest::newRow("restored") << RestoredTitle() << u"Welcome back - Orbilo"_s;
+        QTest::newRow("error title")
+            << CalculationErrorTitle() << u"Error in calculation - Orbilo"_s;
+        QTest::newRow("nobody") << NobodyTitle() << u"Orbilo2"_s;
+        QTest::newRow("error line") << ErrorLine() << u"<Error>"_s;
+    }
+    void shownTexts() {
+        QFETCH(QString, shown);
+        QTEST(shown, "expected");
+    }
+
+    void builtLineIsRecognised() {
+        const TPerson chen{u"Chen & Co"_s, 9, 30, u"Perth"_s, false};
+        QVERIFY(IsPersonLine(PersonLine(chen, u"14:05"), chen, u"14:05"));
     }
 
     void slotsAreNumberedFromOne() {

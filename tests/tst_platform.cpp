@@ -1,7 +1,7 @@
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDlg.h"
-#include "platform/Timer.h"
+#include "Application.h"
+#include "Exceptions.h"
+#include "MessageDlg.h"
+#include "Timer.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "platform/RegFile.h"
+#include "RegFile.h"
 
 #include <QStringEncoder>
 #include <QTest>

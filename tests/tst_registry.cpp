@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/Registry.h"
+#include "Exceptions.h"
+#include "Registry.h"
 
 #include <QDir>
 #include <QFile>

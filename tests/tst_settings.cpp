@@ -1,6 +1,11 @@
+#include "Application.h"
+#include "Clock.h"
 #include "FakeNotifyArea.h"
+#include "FormatDateTime.h"
 #include "GuiTestHelpers.h"
+#include "MessageDlg.h"
 #include "StoreFixture.h"
+#include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
 #include "Unit10.h"
@@ -8,11 +13,6 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageDlg.h"
-#include "platform/Timer.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "FormatDateTime.h"
 #include "ShownLines.h"
 #include "Unit6.h"
-#include "timefmt/FormatDateTime.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
+#include "Registry.h"
 #include "StoreFixture.h"
 #include "StoreIO.h"
 #include "Unit6.h"
-#include "platform/Registry.h"
 
 #include <QTest>
 #include <limits>

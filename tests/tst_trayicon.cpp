@@ -1,8 +1,8 @@
+#include "Application.h"
+#include "Exceptions.h"
 #include "FakeNotifyArea.h"
+#include "MessageDlg.h"
 #include "TrayIcon.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/MessageDlg.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "platform/Application.h"
+#include "Application.h"
 
-#include "platform/Exceptions.h"
-#include "platform/MessageDlg.h"
+#include "Exceptions.h"
+#include "MessageDlg.h"
 
 #include <QEvent>
 #include <QScopeGuard>

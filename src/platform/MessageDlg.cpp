@@ -1,4 +1,4 @@
-#include "platform/MessageDlg.h"
+#include "MessageDlg.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/NotifyArea.h"
+#include "NotifyArea.h"
 
 #include <QSystemTrayIcon>
 

@@ -1,4 +1,4 @@
-#include "platform/QuitSignals.h"
+#include "QuitSignals.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "Timer.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
-#include "timefmt/DateParse.h"
+#include "DateParse.h"
 
-#include "platform/Exceptions.h"
-#include "timefmt/FormatDateTime.h"
+#include "Exceptions.h"
+#include "FormatDateTime.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "timefmt/DateTime.h"
+#include "DateTime.h"
 
-#include "platform/Exceptions.h"
+#include "Exceptions.h"
 
 #include <cmath>
 #include <cstdint>

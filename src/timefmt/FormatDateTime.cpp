@@ -1,4 +1,4 @@
-#include "timefmt/FormatDateTime.h"
+#include "FormatDateTime.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timefmt/DateTime.h"
-#include "timefmt/FormatSettings.h"
+#include "DateTime.h"
+#include "FormatSettings.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,4 +1,4 @@
-#include "timefmt/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <QList>
 #include <algorithm>

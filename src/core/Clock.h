@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timefmt/DateTime.h"
+#include "DateTime.h"
 
 #include <optional>
 

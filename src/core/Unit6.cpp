@@ -1,7 +1,7 @@
 #include "Unit6.h"
 
-#include "platform/Clock.h"
-#include "timefmt/FormatDateTime.h"
+#include "Clock.h"
+#include "FormatDateTime.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,18 +25,6 @@ void ResetSharedState() {
     DFormat.clear();
 }
 
-namespace {
-
-constexpr QStringView CaptionJoin = u" in ";
-
-} // namespace
-
-QString PersonCaption(const QString& name, const QString& location) {
-    QString caption;
-    caption.reserve(name.size() + CaptionJoin.size() + location.size());
-    return caption.append(name).append(CaptionJoin).append(location);
-}
-
 double PersonOffset(const TPerson& person) {
     // Summed in the widest type at hand, then stored as a double; the sign goes on the sum.
     const long double sum = person.DiffH * (1.0L / 24.0L) + person.DiffM * (1.0L / 1440.0L);
@@ -52,18 +40,6 @@ QString PersonTimeText(const TPerson& person) {
 QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
                            TFormattedText& out) {
     return format.Format(now + PersonOffset(person), out);
-}
-
-bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator,
-                  QStringView time) {
-    for (const QStringView part :
-         {QStringView(person.Name), CaptionJoin, QStringView(person.Location), separator, time}) {
-        // An equal-length compare is a plain memory compare; startsWith compares by character.
-        if (text.size() < part.size() || text.first(part.size()) != part)
-            return false;
-        text = text.sliced(part.size());
-    }
-    return text.isEmpty();
 }
 
 int SecondsToInterval(int seconds) {

@@ -1,9 +1,12 @@
 #include "FirstRun.h"
 
-#include "platform/Conversions.h"
-#include "platform/Exceptions.h"
-#include "platform/Registry.h"
-#include "timefmt/FormatSettings.h"
+#include "Clock.h"
+#include "Conversions.h"
+#include "Exceptions.h"
+#include "FormatDateTime.h"
+#include "FormatSettings.h"
+#include "Registry.h"
+#include "StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +14,43 @@
 
 namespace {
 
-QString Numbered(const char16_t* stem, int n) {
-    return QString::fromUtf16(stem) + QString::number(n);
-}
-
 // Binary fractions such as 0.1 come out a hair under their decimal value; this much slack
 // keeps 5.1 hours at 6 minutes without lifting 2.99 hours (59.4 minutes) to 60.
 constexpr double MinuteSlack = 1e-6;
 
 } // namespace
+
+bool HasRunBefore(TRegistry& programKey) {
+    try {
+        return !programKey.ReadString(Stored::FirstRun.Name).isEmpty();
+    } catch (const ERegistryException&) {
+        return true;
+    }
+}
+
+void RecordFirstRun(TRegistry& programKey) {
+    programKey.WriteString(Stored::FirstRun.Name, DateTimeToStr(Now()));
+    programKey.CloseKey();
+}
+
+QString FirstRunRecord() {
+    try {
+        TRegistry reg;
+        if (reg.OpenKey(ProgramKey, false))
+            return reg.ReadString(Stored::FirstRun.Name);
+    } catch (const Exception&) {
+    }
+    return QString();
+}
+
+bool ForgetFirstRun() {
+    TRegistry reg;
+    reg.OpenKey(ProgramKey, true);
+    if (!reg.DeleteValue(Stored::FirstRun.Name))
+        return false;
+    reg.CloseKey();
+    return true;
+}
 
 TImportedDifference ParseFirstVersionDifference(const QString& text) {
     // The first version wrote a full stop whatever the locale; accept the locale's own
@@ -45,16 +76,16 @@ TImportedDifference ParseFirstVersionDifference(const QString& text) {
 }
 
 std::vector<TPerson> ReadFirstVersionList(TRegistry& firstVersionKey) {
-    const int count =
-        std::clamp(StrToInt(firstVersionKey.ReadString(QStringLiteral("Number"))), 0, MaxPeople);
+    const int count = std::clamp(
+        StrToInt(firstVersionKey.ReadString(FirstVersionStored::Number.Name)), 0, MaxPeople);
     std::vector<TPerson> people;
     people.reserve(static_cast<size_t>(count));
     for (int n = 1; n <= count; ++n) {
         TPerson person;
-        person.Name = firstVersionKey.ReadString(Numbered(u"Name", n));
-        person.Location = firstVersionKey.ReadString(Numbered(u"Location", n));
-        const TImportedDifference difference =
-            ParseFirstVersionDifference(firstVersionKey.ReadString(Numbered(u"Difference", n)));
+        person.Name = firstVersionKey.ReadString(FirstVersionStored::Name.Numbered(n));
+        person.Location = firstVersionKey.ReadString(FirstVersionStored::Location.Numbered(n));
+        const TImportedDifference difference = ParseFirstVersionDifference(
+            firstVersionKey.ReadString(FirstVersionStored::Difference.Numbered(n)));
         person.DiffH = difference.Hours;
         person.DiffM = difference.Minutes;
         person.Ahead = difference.Ahead;
@@ -67,8 +98,9 @@ void ApplyFirstVersionImport(const std::vector<TPerson>& people) {
     PeopleCount = static_cast<int>(people.size());
     for (int n = 1; n <= PeopleCount; ++n)
         People[n] = people[static_cast<size_t>(n - 1)];
-    SavePos = true;
-    Delay = 1;
-    DelayM = 2;
-    DFormat = DefaultDFormat;
+    // The settings an import starts from are the store's own defaults.
+    SavePos = Stored::SavePos.Default;
+    Delay = Stored::Delay.Default;
+    DelayM = Stored::DelayM.Default;
+    DFormat = Stored::DFormat.Default;
 }

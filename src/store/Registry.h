@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RegFile.h"
+#include "RegFile.h"
 
 #include <QString>
 #include <memory>

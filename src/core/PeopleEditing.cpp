@@ -1,8 +1,8 @@
 #include "PeopleEditing.h"
 
-#include "platform/Clock.h"
-#include "timefmt/DateParse.h"
-#include "timefmt/FormatDateTime.h"
+#include "Clock.h"
+#include "DateParse.h"
+#include "FormatDateTime.h"
 
 TPerson NewPerson() {
     TPerson person;

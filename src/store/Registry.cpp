@@ -1,6 +1,6 @@
-#include "platform/Registry.h"
+#include "Registry.h"
 
-#include "platform/Exceptions.h"
+#include "Exceptions.h"
 
 #include <QDateTime>
 #include <QDir>

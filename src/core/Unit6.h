@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timefmt/DateTime.h"
-#include "timefmt/FormatDateTime.h"
+#include "DateTime.h"
+#include "FormatDateTime.h"
 
 #include <QString>
 #include <array>
@@ -42,13 +42,9 @@ extern int Delay;  // seconds between refreshes while shown
 extern int DelayM; // seconds between refreshes while minimised
 extern QString DFormat;
 
-inline const QString DefaultDFormat = QStringLiteral("c");
-
 // Puts every variable back to its zero value, as at program start.
 void ResetSharedState();
 
-// "Anna in Oslo".
-QString PersonCaption(const QString& name, const QString& location);
 // The person's signed difference in days: hours/24 + minutes/1440, negated when behind.
 double PersonOffset(const TPerson& person);
 // The person's present time under DFormat.
@@ -57,8 +53,5 @@ QString PersonTimeText(const TPerson& person);
 // written into out. A refresh reads the clock once, so that all its lines show one instant.
 QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
                            TFormattedText& out);
-// Whether text is the person's caption, separator and time, checked without building it:
-// most refreshes find most lines unchanged.
-bool IsPersonLine(QStringView text, const TPerson& person, QStringView separator, QStringView time);
 // A timer interval in milliseconds for a number of seconds, kept within the int range.
 int SecondsToInterval(int seconds);

@@ -1,23 +1,18 @@
 #pragma once
 
+#include "StoredValues.h"
+
 #include <QString>
 #include <optional>
 
 class TRegistry;
 
-// Where the program keeps its own values, and where the first version kept its list.
-inline const QString ProgramKey = QStringLiteral("\\SOFTWARE\\Pelliton\\Orbilo\\2");
-inline const QString FirstVersionKey =
-    QStringLiteral("\\SOFTWARE\\VB and VBA Program Settings\\Pelliton\\Obx");
-// The text of the first start's moment; missing or empty until the program has run.
-inline const QString FirstRunValue = QStringLiteral("FirstRun");
-
 // The main window's outer bounds in screen pixels.
 struct TWindowBounds {
-    int Left = 200;
-    int Top = 104;
-    int Width = 288;
-    int Height = 203;
+    int Left = Stored::Left.Default;
+    int Top = Stored::Top.Default;
+    int Width = Stored::Width.Default;
+    int Height = Stored::Height.Default;
 };
 
 // The start-up load, in groups: the first read that fails in a group puts the defaults of

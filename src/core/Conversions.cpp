@@ -1,7 +1,7 @@
-#include "platform/Conversions.h"
+#include "Conversions.h"
 
-#include "platform/Exceptions.h"
-#include "timefmt/FormatSettings.h"
+#include "Exceptions.h"
+#include "FormatSettings.h"
 
 #include <cmath>
 #include <cstdlib>

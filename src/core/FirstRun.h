@@ -7,6 +7,17 @@
 
 class TRegistry;
 
+// The record of the first start, in the open program key. A record of another type still
+// says the program has run.
+bool HasRunBefore(TRegistry& programKey);
+// Records the present moment as the first start and writes the store at once, so that the
+// welcome comes at most once whatever happens next.
+void RecordFirstRun(TRegistry& programKey);
+// The recorded text from the store, or "" when it is missing or damaged.
+QString FirstRunRecord();
+// Deletes the record from the store; true when there was one and the store was written.
+bool ForgetFirstRun();
+
 // A time difference as the first version stored it: signed hours as decimal text.
 struct TImportedDifference {
     int Hours = 0;

@@ -1,0 +1,179 @@
+#include "StoreIO.h"
+
+#include "Exceptions.h"
+#include "Registry.h"
+#include "Unit6.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+bool Read(TRegistry& reg, const QString& name, bool*) {
+    return reg.ReadBool(name);
+}
+int Read(TRegistry& reg, const QString& name, int*) {
+    return reg.ReadInteger(name);
+}
+QString Read(TRegistry& reg, const QString& name, QString*) {
+    return reg.ReadString(name);
+}
+void Write(TRegistry& reg, const QString& name, bool value) {
+    reg.WriteBool(name, value);
+}
+void Write(TRegistry& reg, const QString& name, int value) {
+    reg.WriteInteger(name, value);
+}
+void Write(TRegistry& reg, const QString& name, const QString& value) {
+    reg.WriteString(name, value);
+}
+
+// A stored value tied to the variable that holds it in memory.
+template <typename T, typename Default> struct TBound {
+    QString Name;
+    const TStoredValue<Default>& Value;
+    T& Variable;
+
+    void Load(TRegistry& reg) const { Variable = Read(reg, Name, &Variable); }
+    void SetDefault() const { Variable = T(Value.Default); }
+    void Save(TRegistry& reg) const { Write(reg, Name, Variable); }
+};
+
+template <typename T, typename D> TBound<T, D> Bind(const TStoredValue<D>& value, T& variable) {
+    return {value.Name, value, variable};
+}
+
+template <typename T, typename D>
+TBound<T, D> BindPerson(const TStoredValue<D>& value, int n, T& variable) {
+    return {value.Numbered(n), value, variable};
+}
+
+// The shared settings in the order the save writes them.
+template <typename Visit> void ForEachSetting(Visit visit) {
+    visit(Bind(Stored::SavePos, SavePos));
+    visit(Bind(Stored::OnTop, OnTop));
+    visit(Bind(Stored::Hidden, Hidden));
+    visit(Bind(Stored::Tray, Tray));
+    visit(Bind(Stored::PeopleMenu, PeopleMenu));
+    visit(Bind(Stored::Delay, Delay));
+    visit(Bind(Stored::DelayM, DelayM));
+    visit(Bind(Stored::DFormat, DFormat));
+}
+
+template <typename Visit> void ForEachBound(TWindowBounds& bounds, Visit visit) {
+    visit(Bind(Stored::Left, bounds.Left));
+    visit(Bind(Stored::Top, bounds.Top));
+    visit(Bind(Stored::Width, bounds.Width));
+    visit(Bind(Stored::Height, bounds.Height));
+}
+
+// Person n's values, in the order they are read, written and cleaned up.
+template <typename Visit> void ForEachPersonValue(TPerson& person, int n, Visit visit) {
+    visit(BindPerson(Stored::Name, n, person.Name));
+    visit(BindPerson(Stored::Location, n, person.Location));
+    visit(BindPerson(Stored::DiffH, n, person.DiffH));
+    visit(BindPerson(Stored::DiffM, n, person.DiffM));
+    visit(BindPerson(Stored::Ahead, n, person.Ahead));
+}
+
+// Reads every shared setting of a group, or none: the first read that fails puts the
+// defaults of the whole group in place.
+void LoadSettingsGroup(TRegistry& reg, TLoadGroup group) {
+    const auto inGroup = [group](auto action) {
+        return [group, action](const auto& bound) {
+            if (bound.Value.Group == group)
+                action(bound);
+        };
+    };
+    try {
+        ForEachSetting(inGroup([&reg](const auto& bound) { bound.Load(reg); }));
+    } catch (const ERegistryException&) {
+        ForEachSetting(inGroup([](const auto& bound) { bound.SetDefault(); }));
+        throw;
+    }
+}
+
+} // namespace
+
+void LoadSavePos(TRegistry& reg) {
+    try {
+        LoadSettingsGroup(reg, TLoadGroup::Placement);
+    } catch (const ERegistryException&) {
+    }
+}
+
+TWindowBounds LoadBounds(TRegistry& reg) {
+    TWindowBounds bounds;
+    try {
+        ForEachBound(bounds, [&reg](const auto& bound) { bound.Load(reg); });
+        LoadSettingsGroup(reg, TLoadGroup::Bounds);
+    } catch (const ERegistryException&) {
+        ForEachSetting([](const auto& bound) {
+            if (bound.Value.Group == TLoadGroup::Bounds)
+                bound.SetDefault();
+        });
+        return TWindowBounds();
+    }
+    return bounds;
+}
+
+void LoadSettings(TRegistry& reg) {
+    try {
+        LoadSettingsGroup(reg, TLoadGroup::Settings);
+    } catch (const ERegistryException&) {
+    }
+    // Delay is kept positive; the lowest int has no positive counterpart.
+    Delay = Delay == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                     : std::abs(Delay);
+}
+
+void LoadPeopleCount(TRegistry& reg) {
+    const auto count = Bind(Stored::TotalPeople, PeopleCount);
+    try {
+        count.Load(reg);
+        PeopleCount = std::clamp(PeopleCount, 0, MaxPeople);
+    } catch (const ERegistryException&) {
+        count.SetDefault();
+    }
+}
+
+std::optional<QString> LoadPerson(TRegistry& reg, int n) {
+    std::optional<QString> failure;
+    ForEachPersonValue(People[n], n, [&](const auto& bound) {
+        try {
+            bound.Load(reg);
+        } catch (const ERegistryException& error) {
+            if (!failure)
+                failure = error.Message();
+            bound.SetDefault();
+        }
+    });
+    return failure;
+}
+
+void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
+    const auto save = [&reg](const auto& bound) { bound.Save(reg); };
+    ForEachSetting(save);
+    if (bounds) {
+        TWindowBounds written = *bounds;
+        ForEachBound(written, save);
+    }
+    Bind(Stored::TotalPeople, PeopleCount).Save(reg);
+    for (int n = 1; n <= PeopleCount; ++n)
+        ForEachPersonValue(People[n], n, save);
+
+    // Values left over from a longer list go, person by person, until a person whose
+    // values are not all there; a failure here only ends the clean-up.
+    try {
+        TPerson unused;
+        for (int n = PeopleCount + 1;; ++n) {
+            bool all = true;
+            ForEachPersonValue(
+                unused, n, [&](const auto& bound) { all = all && reg.DeleteValue(bound.Name); });
+            if (!all)
+                break;
+        }
+    } catch (const Exception&) {
+    }
+}

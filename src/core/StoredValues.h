@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+// The values the program keeps in its key, each with its name, its default and its load
+// group. Load, save, clean-up, the first-run import and the settings window all take names
+// and defaults from here; adding a value is one row below plus its use.
+
+// The start-up reads the store in groups: the first read that fails in a group puts the
+// defaults of the whole group in place. A person's values each fall back on their own.
+enum class TLoadGroup { Placement, Bounds, Settings, Count, Person, Record };
+
+template <typename T> struct TStoredValue {
+    QLatin1String Name;
+    T Default;
+    TLoadGroup Group;
+
+    // A person's value: the name followed by the person's number, "Name1".
+    QString Numbered(int n) const { return Name + QString::number(n); }
+};
+
+// Strings are stored as QString; their defaults are plain text.
+using TText = QLatin1String;
+
+// clang-format off
+namespace Stored {
+
+using namespace Qt::StringLiterals;
+using G = TLoadGroup;
+
+//                                      name              default   group
+inline constexpr TStoredValue<bool>  SavePos     {"SavePos"_L1,     true,     G::Placement};
+
+// The main window's outer bounds in screen pixels, and whether it is minimised.
+inline constexpr TStoredValue<int>   Left        {"Left"_L1,        200,      G::Bounds};
+inline constexpr TStoredValue<int>   Top         {"Top"_L1,         104,      G::Bounds};
+inline constexpr TStoredValue<int>   Width       {"Width"_L1,       288,      G::Bounds};
+inline constexpr TStoredValue<int>   Height      {"Height"_L1,      203,      G::Bounds};
+inline constexpr TStoredValue<bool>  Hidden      {"Hidden"_L1,      false,    G::Bounds};
+
+inline constexpr TStoredValue<bool>  OnTop       {"OnTop"_L1,       false,    G::Settings};
+inline constexpr TStoredValue<bool>  Tray        {"Tray"_L1,        false,    G::Settings};
+inline constexpr TStoredValue<bool>  PeopleMenu  {"PeopleMenu"_L1,  true,     G::Settings};
+inline constexpr TStoredValue<int>   Delay       {"Delay"_L1,       1,        G::Settings}; // s shown
+inline constexpr TStoredValue<int>   DelayM      {"DelayM"_L1,      2,        G::Settings}; // s minimised
+inline constexpr TStoredValue<TText> DFormat     {"DFormat"_L1,     "c"_L1,   G::Settings};
+
+inline constexpr TStoredValue<int>   TotalPeople {"TotalPeople"_L1, 0,        G::Count};
+
+// Each person's five values, numbered from 1: "Name1", "DiffH1".
+inline constexpr TStoredValue<TText> Name        {"Name"_L1,        ""_L1,    G::Person};
+inline constexpr TStoredValue<TText> Location    {"Location"_L1,    ""_L1,    G::Person};
+inline constexpr TStoredValue<int>   DiffH       {"DiffH"_L1,       0,        G::Person};
+inline constexpr TStoredValue<int>   DiffM       {"DiffM"_L1,       0,        G::Person};
+inline constexpr TStoredValue<bool>  Ahead       {"Ahead"_L1,       true,     G::Person};
+
+// The moment of the first start, as text; missing or empty until the program has run.
+inline constexpr TStoredValue<TText> FirstRun    {"FirstRun"_L1,    ""_L1,    G::Record};
+
+} // namespace Stored
+
+// The first version's list, read once by the first-run import from its own key.
+namespace FirstVersionStored {
+
+using namespace Qt::StringLiterals;
+using G = TLoadGroup;
+
+inline constexpr TStoredValue<TText> Number      {"Number"_L1,      "0"_L1,   G::Count};
+inline constexpr TStoredValue<TText> Name        {"Name"_L1,        ""_L1,    G::Person};
+inline constexpr TStoredValue<TText> Location    {"Location"_L1,    ""_L1,    G::Person};
+inline constexpr TStoredValue<TText> Difference  {"Difference"_L1,  "0"_L1,   G::Person}; // hours, "5.5"
+
+} // namespace FirstVersionStored
+// clang-format on
+
+// Where the program keeps its own values, and where the first version kept its list.
+inline const QString ProgramKey = QStringLiteral("\\SOFTWARE\\Pelliton\\Orbilo\\2");
+inline const QString FirstVersionKey =
+    QStringLiteral("\\SOFTWARE\\VB and VBA Program Settings\\Pelliton\\Obx");

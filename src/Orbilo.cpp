@@ -13,10 +13,16 @@
 #include "Unit9.h"
 
 #include <QSessionManager>
-#include <QTimer>
 
 int main(int argc, char* argv[]) {
     TApplication app(argc, argv);
+    // Watched from the start: a request to end may come while a start-up box is up.
+    WatchQuitSignals(&app, [] {
+        if (Form1)
+            Form1->RequestEnd();
+        else
+            Application->Terminate();
+    });
     QApplication::setOrganizationName(QStringLiteral("Pelliton"));
     QApplication::setApplicationName(ProgramName);
     QApplication::setWindowIcon(AppIcon());
@@ -32,17 +38,18 @@ int main(int argc, char* argv[]) {
     TForm9 form9(&form1);
     TForm10 form10(&form1);
 
-    // A polite request to end, from the system or the session, closes the main window
-    // as its close box does: the close query saves, then the program ends.
-    WatchQuitSignals(&form1, [&form1] { form1.CloseAndEnd(); });
+    // A checkpoint or a log-out that may yet be cancelled only saves; when the session
+    // really ends, Qt closes the main window, whose close query saves and ends.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form1,
-                     [&form1](QSessionManager&) { form1.CloseAndEnd(); });
+                     [&form1](QSessionManager&) { form1.CommitSessionData(); });
 
+    // A request that came in during the start-up ends the program now that the list is
+    // whole; ending the event loop before it runs would be lost.
+    if (form1.EndRequested()) {
+        form1.CloseAndEnd();
+        return 0;
+    }
     if (!form1.isVisible())
         form1.show();
-#ifdef ORBILO2_END_AFTER_FIRST_TURN
-    // Only in the start-up benchmark's build: the list has had its first refresh by now.
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-#endif
     return app.exec();
 }

@@ -88,12 +88,16 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     });
 
     setCursor(Qt::BusyCursor);
+    // The start-up paints the lines as they come, but takes no clicks or keys until the
+    // list is whole: a Quit or an edit then would act on half a list.
+    qApp->installEventFilter(this);
     try {
         FormCreate();
     } catch (const std::exception& error) {
         Application->ShowException(error);
     }
     startingUp_ = false;
+    qApp->removeEventFilter(this);
 }
 
 TForm1::~TForm1() {
@@ -140,7 +144,7 @@ void TForm1::FormCreate() {
         SetOuterBounds(LoadBounds(reg));
     LoadSettings(reg);
     TrayIcon1->SetActive(Tray);
-    LoadPeopleCount(reg);
+    const std::optional<QString> countDamage = LoadPeopleCount(reg);
     if (DFormat.isEmpty())
         DFormat = Stored::DFormat.Default;
     ApplyOnTop();
@@ -165,8 +169,13 @@ void TForm1::FormCreate() {
     reg.CloseKey();
 
     startingUp_ = false;
+    qApp->removeEventFilter(this);
     Timer2Timer(nullptr);
     unsetCursor();
+    if (endRequested_)
+        return; // the program is ending: nothing more to ask or tell
+    if (countDamage)
+        MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
     if (firstFailure)
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
@@ -185,11 +194,12 @@ bool TForm1::FirstRunStep(TRegistry& reg) {
 
     TRegistry firstVersion;
     firstVersion.RootKey = HKEY::CurrentUser;
-    if (!firstVersion.OpenKey(FirstVersionKey, false))
+    if (endRequested_ || !firstVersion.OpenKey(FirstVersionKey, false))
         return true;
     if (MessageDlg(QStringLiteral("Welcome Orbilo 1.x user! Would you like to import your "
                                   "Orbilo 1.x settings into Obx2?"),
-                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes ||
+        endRequested_)
         return true;
     // The whole list converts before any of it is taken, so a bad value imports nothing
     // and the start-up goes on with the stored settings.
@@ -458,7 +468,11 @@ void TForm1::SaveStuff() {
     TRegistry reg;
     reg.OpenKey(ProgramKey, true);
     ReportStoreProblem(reg);
-    SaveState(reg, SavePos ? std::optional(OuterBounds()) : std::nullopt);
+    // A window never shown has only its design place: keep the one stored instead.
+    if (SavePos)
+        SaveState(reg, everShown_ ? OuterBounds() : StoredBounds(reg));
+    else
+        SaveState(reg, std::nullopt);
     reg.CloseKey();
 }
 
@@ -480,6 +494,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void TForm1::RequestEnd() {
+    if (!startingUp_) {
+        CloseAndEnd();
+        return;
+    }
+    // Mid start-up: end the box that may be up, ask nothing more, and let main end the
+    // program through its close path once the list is whole.
+    endRequested_ = true;
+    Application->Terminate();
+}
+
+void TForm1::CommitSessionData() {
+    SaveReportingFailure();
+    Timer1->SetEnabled(true); // the save stopped the local time; the session goes on
 }
 
 bool TForm1::CloseAndEnd() {
@@ -509,6 +539,11 @@ void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
         wantedOuterSize_ = outer;
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    everShown_ = true;
+    QWidget::showEvent(event);
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FormResize();
@@ -532,7 +567,35 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+namespace {
+
+bool IsUserInput(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // While starting up: input for this window or its menus waits; a start-up box still
+    // takes its answer.
+    if (startingUp_ && IsUserInput(event) && watched->isWidgetType()) {
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window == this || qobject_cast<const QMenu*>(window))
+            return true;
+    }
     if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick) {
         Image1DblClick();
         return true;

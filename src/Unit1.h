@@ -41,6 +41,13 @@ public:
     // Ends the program as the close box does, hidden in the tray or not: the close query
     // (which saves), then the end.
     bool CloseAndEnd();
+    // A polite request to end (a signal, the session). Mid start-up it ends any box that is
+    // up and asks nothing more; EndRequested() then tells main to end once the list is whole.
+    void RequestEnd();
+    bool EndRequested() const { return endRequested_; }
+    // The session saves its programs' data, at a checkpoint or before a log-out that may
+    // still be cancelled: save, and go on running.
+    void CommitSessionData();
 
     // Handlers, named after the control and the event.
     void FormCreate();
@@ -63,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +101,8 @@ private:
     std::array<QAction*, MaxPeople + 1> PeopleMenuItems{}; // by person number, 1-based
     int RotateIndex = 0;                   // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
+    bool endRequested_ = false;            // a request to end came in while starting up
+    bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
     TShownLines shownLines_;               // lets an idle refresh skip the list
 };

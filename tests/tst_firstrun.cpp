@@ -224,6 +224,51 @@ private Q_SLOTS:
         QVERIFY(boxes.isEmpty());
     }
 
+    // A request to end while the welcome is up ends that box, asks nothing more, lets the
+    // list load whole, and leaves the end to the program's close path.
+    void endRequestDuringWelcome() {
+        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader +
+                        u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Cleo\"\n"
+                        "\"Location1\"=\"Rome\"\n\"DiffH1\"=dword:00000000\n"
+                        "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n\n"_s +
+                        FirstVersionList);
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+            boxes << text;
+            Form1->RequestEnd();
+            return int(mrOk);
+        });
+        StartMainWindow();
+        QCOMPARE(boxes, QStringList{u"Welcome to Orbilo2!"_s});
+        QVERIFY(form->EndRequested());
+        QCOMPARE(Lines(), QStringList{u"Cleo in Rome = 5/03/2024 14:07:09"_s});
+        form->CloseAndEnd();
+        QVERIFY(store.ReadFile().contains(u"\"Name1\"=\"Cleo\""_s));
+    }
+
+    // The import saves before the window is first shown: the stored place (or the default
+    // one) is kept, not the window's design place.
+    void importKeepsStoredPlace_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("width");
+        QTest::newRow("stored place")
+            << u"\"Left\"=dword:0000012c\n\"Top\"=dword:00000064\n\"Width\"=dword:00000190\n"
+               "\"Height\"=dword:000000c8\n"_s
+            << u"0000012c"_s << u"00000190"_s;
+        QTest::newRow("none stored") << QString() << u"000000c8"_s << u"00000120"_s;
+    }
+    void importKeepsStoredPlace() {
+        QFETCH(QString, stored);
+        QFETCH(QString, left);
+        QFETCH(QString, width);
+        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader + stored +
+                        u"\n"_s + FirstVersionList);
+        StartMainWindow();
+        const QString saved = store.ReadFile();
+        QVERIFY2(saved.contains(u"\"Left\"=dword:"_s + left), qPrintable(saved));
+        QVERIFY2(saved.contains(u"\"Width\"=dword:"_s + width), qPrintable(saved));
+    }
+
     // A failed import keeps the stored list and settings: the normal load still runs.
     void failedImportKeepsStoredList() {
         store.WriteFile(

@@ -108,6 +108,55 @@ private Q_SLOTS:
         QCOMPARE(Lines().size(), 3);
     }
 
+    // Clicks and keys that come in while the list loads are not taken: a Quit then would
+    // save a half-read list (empty names, zero differences) over the stored one.
+    void noUserInputDuringStartUp_data() {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("click on Quit") << u"click"_s;
+        QTest::newRow("Enter on Quit") << u"key"_s;
+    }
+    void noUserInputDuringStartUp() {
+        QFETCH(QString, input);
+        QTimer::singleShot(0, [input] {
+            auto* quit = Form1->findChild<QPushButton*>(u"Button3"_s);
+            QVERIFY(quit);
+            if (input == u"click"_s)
+                QTest::mouseClick(quit, Qt::LeftButton);
+            else
+                QTest::keyClick(quit, Qt::Key_Space);
+        });
+        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + ThreePeople);
+        const QString before = store->ReadFile();
+        form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+        QCOMPARE(store->ReadFile(), before);
+        QCOMPARE(Lines().size(), 3);
+        // Once the list is whole, input is taken again.
+        QVERIFY(
+            EndsProgram([&] { QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton); }));
+        QVERIFY(store->ReadFile().contains(u"\"Name3\"=\"Chen\""_s));
+    }
+
+    // The session's "save yourself" comes at checkpoints and before a log-out that may be
+    // cancelled: it saves, and the program goes on.
+    void sessionSaveKeepsRunning() {
+        Start(ThreePeople);
+        People[2].Name = u"Bea"_s;
+        QVERIFY(!EndsProgram([&] { form->CommitSessionData(); }));
+        QVERIFY(store->ReadFile().contains(u"\"Name2\"=\"Bea\""_s));
+        QVERIFY(form->Timer1->Enabled());
+        QVERIFY(form->isVisible());
+    }
+
+    // A damaged count is reported once the list is up, with the people that were found.
+    void damagedCountReported() {
+        Start(
+            QString(ThreePeople)
+                .replace(u"\"TotalPeople\"=dword:00000003"_s, u"\"TotalPeople\"=dword:ffffffff"_s));
+        QCOMPARE(Lines().size(), 3);
+        QCOMPARE(boxes, QStringList({u"error: TotalPeople was damaged (-1); 3 people were found "
+                                     "and loaded."_s}));
+    }
+
     void peopleEntryDisabledWhenPeopleMenuOff() {
         Start(QString(ThreePeople)
                   .replace(u"\"PeopleMenu\"=dword:00000001"_s, u"\"PeopleMenu\"=dword:00000000"_s));

@@ -65,6 +65,28 @@ private Q_SLOTS:
         // The leftover of a longer list goes as far as it is whole.
         QVERIFY(!saved.contains(u"Name3"_s));
     }
+
+    // A polite request to end while the welcome box is up ends the program through its own
+    // close path, with status 0, and the stored list is saved whole.
+    void endRequestDuringStartUpBox() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Anna\"\n"
+                              "\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+                              "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"_s);
+        QProcess program;
+        program.setProcessEnvironment(store.ProgramEnvironment());
+        program.start(QStringLiteral(ORBILO2_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QTest::qWait(1500); // the welcome box is up
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString saved = store.ReadFile();
+        QVERIFY2(saved.contains(u"\"Name1\"=\"Anna\""_s), qPrintable(saved));
+        QVERIFY(saved.contains(u"\"FirstRun\"="_s));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSmoke)

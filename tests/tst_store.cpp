@@ -16,6 +16,7 @@ class TestStore : public QObject {
 
     struct Loaded {
         TWindowBounds bounds;
+        std::optional<QString> countDamage;
     };
 
     // The load as the start-up runs it: SavePos, the bounds when kept, the settings, the count.
@@ -27,7 +28,7 @@ class TestStore : public QObject {
         if (SavePos)
             loaded.bounds = LoadBounds(reg);
         LoadSettings(reg);
-        LoadPeopleCount(reg);
+        loaded.countDamage = LoadPeopleCount(reg);
         return loaded;
     }
 
@@ -121,20 +122,70 @@ private Q_SLOTS:
         QVERIFY(!Hidden);
     }
 
-    void peopleCountCut_data() {
+    // A sane count is taken as stored. A damaged one must not cost the stored people: they
+    // are counted from slot 1 as far as their names go, and the damage is reported.
+    void peopleCount_data() {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<int>>("names");
         QTest::addColumn<int>("count");
-        QTest::newRow("in range") << u"dword:00000003"_s << 3;
-        QTest::newRow("above 100") << u"dword:00000096"_s << 100;
-        QTest::newRow("negative") << u"dword:fffffffd"_s << 0;
-        QTest::newRow("text") << u"\"3\""_s << 0;
+        QTest::addColumn<std::optional<QString>>("damage");
+        const QList<int> four{1, 2, 3, 4};
+        const auto damaged = [](const QString& why, int found) {
+            return std::optional(
+                u"TotalPeople was damaged (%1); %2 people were found and loaded."_s.arg(why).arg(
+                    found));
+        };
+        QTest::newRow("in range") << u"dword:00000003"_s << four << 3 << std::optional<QString>();
+        QTest::newRow("zero") << u"dword:00000000"_s << four << 0 << std::optional<QString>();
+        QTest::newRow("100, fewer stored")
+            << u"dword:00000064"_s << four << 100 << std::optional<QString>();
+        QTest::newRow("above 100") << u"dword:00000096"_s << four << 4 << damaged(u"150"_s, 4);
+        QTest::newRow("all bits") << u"dword:ffffffff"_s << four << 4 << damaged(u"-1"_s, 4);
+        QTest::newRow("text") << u"\"3\""_s << four << 4 << damaged(u"not a number"_s, 4);
+        QTest::newRow("missing") << QString() << QList<int>{1, 2} << 2 << damaged(u"missing"_s, 2);
+        QTest::newRow("missing, nobody stored")
+            << QString() << QList<int>() << 0 << std::optional<QString>();
+        QTest::newRow("damaged, nobody stored")
+            << u"dword:fffffffd"_s << QList<int>() << 0 << damaged(u"-3"_s, 0);
+        QTest::newRow("counted up to a gap")
+            << u"dword:ffffffff"_s << QList<int>{1, 2, 4} << 2 << damaged(u"-1"_s, 2);
+        QTest::newRow("one found")
+            << u"\"x\""_s << QList<int>{1} << 1
+            << std::optional(u"TotalPeople was damaged (not a number); 1 person was found and "
+                             "loaded."_s);
     }
-    void peopleCountCut() {
+    void peopleCount() {
         QFETCH(QString, stored);
+        QFETCH(QList<int>, names);
         StoreFixture store;
-        store.WriteProgramKey(u"\"TotalPeople\"="_s + stored + u'\n');
-        Load(store.Path());
+        QString values = stored.isEmpty() ? QString() : u"\"TotalPeople\"="_s + stored + u'\n';
+        for (int n : names)
+            values += u"\"Name%1\"=\"P%1\"\n"_s.arg(n);
+        store.WriteProgramKey(values);
+        const Loaded loaded = Load(store.Path());
         QTEST(PeopleCount, "count");
+        QTEST(loaded.countDamage, "damage");
+    }
+
+    // The save after a damaged count writes the count it found and loses nobody.
+    void damagedCountKeepsEveryone() {
+        StoreFixture store;
+        AddPeople(4);
+        Save(store.Path());
+        store.WriteFile(store.ReadFile().replace(u"\"TotalPeople\"=dword:00000004"_s,
+                                                 u"\"TotalPeople\"=dword:ffffffff"_s));
+        ResetSharedState();
+        TRegistry reg(store.Path());
+        reg.OpenKey(ProgramKey, true);
+        QVERIFY(LoadPeopleCount(reg));
+        for (int n = 1; n <= PeopleCount; ++n)
+            QVERIFY(!LoadPerson(reg, n));
+        reg.CloseKey();
+        Save(store.Path());
+        const QString saved = store.ReadFile();
+        QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000004"_s));
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY2(saved.contains(u"\"Name%1\"=\"P%1\""_s.arg(n)), qPrintable(saved));
     }
 
     // A value that cannot be read takes its default and is reported; the other values and

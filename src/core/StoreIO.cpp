@@ -118,6 +118,16 @@ TWindowBounds LoadBounds(TRegistry& reg) {
     return bounds;
 }
 
+TWindowBounds StoredBounds(TRegistry& reg) {
+    TWindowBounds bounds;
+    try {
+        ForEachBound(bounds, [&reg](const auto& bound) { bound.Load(reg); });
+    } catch (const ERegistryException&) {
+        return TWindowBounds();
+    }
+    return bounds;
+}
+
 void LoadSettings(TRegistry& reg) {
     try {
         LoadSettingsGroup(reg, TLoadGroup::Settings);
@@ -128,14 +138,44 @@ void LoadSettings(TRegistry& reg) {
                                                      : std::abs(Delay);
 }
 
-void LoadPeopleCount(TRegistry& reg) {
-    const auto count = Bind(Stored::TotalPeople, PeopleCount);
-    try {
-        count.Load(reg);
-        PeopleCount = std::clamp(PeopleCount, 0, MaxPeople);
-    } catch (const ERegistryException&) {
-        count.SetDefault();
+namespace {
+
+// The people stored one after another from slot 1, as far as their names go.
+int StoredPeople(TRegistry& reg) {
+    int count = 0;
+    while (count < MaxPeople && reg.ValueExists(Stored::Name.Numbered(count + 1)))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+std::optional<QString> LoadPeopleCount(TRegistry& reg) {
+    QString damage;
+    if (!reg.ValueExists(Stored::TotalPeople.Name)) {
+        PeopleCount = Stored::TotalPeople.Default;
+        if (!reg.ValueExists(Stored::Name.Numbered(1)))
+            return std::nullopt; // nobody stored yet: a first start
+        damage = QStringLiteral("missing");
+    } else {
+        try {
+            PeopleCount = reg.ReadInteger(Stored::TotalPeople.Name);
+            if (PeopleCount >= 0 && PeopleCount <= MaxPeople)
+                return std::nullopt;
+            damage = QString::number(PeopleCount);
+        } catch (const ERegistryException&) {
+            damage = QStringLiteral("not a number");
+        }
     }
+    // Trusting a damaged count would drop the people beyond it, and the save's clean-up
+    // would then delete them from the store.
+    PeopleCount = StoredPeople(reg);
+    return (PeopleCount == 1 ? QStringLiteral("TotalPeople was damaged (%1); %2 person was "
+                                              "found and loaded.")
+                             : QStringLiteral("TotalPeople was damaged (%1); %2 people were "
+                                              "found and loaded."))
+        .arg(damage)
+        .arg(PeopleCount);
 }
 
 std::optional<QString> LoadPerson(TRegistry& reg, int n) {

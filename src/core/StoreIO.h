@@ -19,8 +19,13 @@ struct TWindowBounds {
 // the whole group in place. Each works on the open program key.
 void LoadSavePos(TRegistry& reg);         // SavePos
 TWindowBounds LoadBounds(TRegistry& reg); // bounds and Hidden; call only when SavePos
-void LoadSettings(TRegistry& reg);        // OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat
-void LoadPeopleCount(TRegistry& reg);     // PeopleCount, cut to 0..MaxPeople
+// The bounds as stored, or the defaults; nothing else is read or changed.
+TWindowBounds StoredBounds(TRegistry& reg);
+void LoadSettings(TRegistry& reg); // OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat
+// PeopleCount. A count that is missing while people are stored, not a number, negative or
+// above MaxPeople is damaged: the people stored one after another from slot 1 are counted
+// instead, and a text for the user says so.
+std::optional<QString> LoadPeopleCount(TRegistry& reg);
 // Person n's five values. A value that cannot be read takes its default ("", 0, true) and
 // the text of its failure is returned, so one damaged value never costs the other people.
 std::optional<QString> LoadPerson(TRegistry& reg, int n);

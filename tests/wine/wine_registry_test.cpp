@@ -35,6 +35,15 @@ std::string utf8(std::wstring_view text) {
     return out;
 }
 
+// Long texts are cut short in messages, so a failed check stays readable.
+std::string shown(std::wstring_view text) {
+    constexpr std::size_t Shown = 60;
+    if (text.size() <= Shown)
+        return '"' + utf8(text) + '"';
+    return '"' + utf8(text.substr(0, Shown)) + "\"... (" + std::to_string(text.size()) +
+           " characters)";
+}
+
 const char* statusName(THiveStatus status) {
     switch (status) {
     case THiveStatus::Ok:
@@ -76,8 +85,7 @@ void report(bool ok, const std::string& what, int line) {
         const std::wstring got_ = (actual);                                                        \
         const std::wstring want_ = (expected);                                                     \
         report(got_ == want_,                                                                      \
-               std::string(#actual) + " is \"" + utf8(got_) + "\", expected \"" + utf8(want_) +    \
-                   "\"",                                                                           \
+               std::string(#actual) + " is " + shown(got_) + ", expected " + shown(want_),         \
                __LINE__);                                                                          \
     } while (false)
 

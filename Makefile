@@ -73,3 +73,14 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORBILO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGETS)
 	python3 bench/run.py $(BENCH_BUILD)
+
+# The Windows side of the store, cross-compiled with MinGW and run under Wine against a real
+# registry in a throw-away prefix. No display needed.
+WINE_BUILD    ?= build-wine
+WINE_PACKAGES := g++-mingw-w64-x86-64-posix wine64
+
+.PHONY: wine-test
+
+wine-test:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES)"
+	tests/wine/run $(WINE_BUILD)

@@ -48,7 +48,7 @@ install: configure
 # dpkg-shlibdeps (dpkg-dev) works out the package's library dependencies.
 package:
 	@$(MAKE) --no-print-directory build DEB_PACKAGES="$(DEB_PACKAGES) dpkg-dev"
-	cmake --build $(BUILD) --target package
+	cmake --build $(BUILD) --target package -- --no-print-directory
 
 # Robustness: fuzzing, the long run, and the program on a real desktop.
 FUZZ_BUILD    ?= build-fuzz

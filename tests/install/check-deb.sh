@@ -23,7 +23,13 @@ if dpkg -s "$package" >/dev/null 2>&1; then
     exit 1
 fi
 home=$(mktemp -d)
-trap 'status=$?; rm -rf "$home"; $sudo dpkg -r "$package" || status=1; exit $status' EXIT
+clean_up() {
+    status=$?
+    rm -rf "$home"
+    $sudo dpkg -r "$package" || status=1
+    exit "$status"
+}
+trap clean_up EXIT
 $sudo apt-get install -y "$deb"
 
 # A private home keeps the machine's own settings out of reach, and the timeout keeps a

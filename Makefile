@@ -6,7 +6,8 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= 2
 
-DEB_PACKAGES := cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2
+DEB_PACKAGES := cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2 \
+                desktop-file-utils appstream
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 .PHONY: run test build configure deps clean
@@ -32,6 +33,22 @@ deps:
 
 clean:
 	rm -rf $(BUILD)
+
+# Installing: `make install` puts the program, its desktop entry, icons and metadata under
+# PREFIX (staged under DESTDIR when set); `make package` builds a .deb in the build folder.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+
+.PHONY: install package
+
+install: configure
+	cmake --build $(BUILD) --target orbilo2 -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# dpkg-shlibdeps (dpkg-dev) works out the package's library dependencies.
+package:
+	@$(MAKE) --no-print-directory build DEB_PACKAGES="$(DEB_PACKAGES) dpkg-dev"
+	cmake --build $(BUILD) --target package -- --no-print-directory
 
 # Robustness: fuzzing, the long run, and the program on a real desktop.
 FUZZ_BUILD    ?= build-fuzz

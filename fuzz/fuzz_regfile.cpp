@@ -4,6 +4,7 @@
 #include "RegFile.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (bytes.startsWith("\xFF\xFE"))
         return 0;
-    const QString text =
-        QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    // An old export in the ANSI code page has no UTF-8 text to compare with.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    if (utf8.hasError())
+        return 0;
     QByteArray utf16("\xFF\xFE");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     const std::optional<RegFile> fromUtf16 = RegFile::fromBytes(utf16);

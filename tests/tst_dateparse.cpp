@@ -3,6 +3,7 @@
 #include "FormatDateTime.h"
 
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +12,10 @@ namespace {
 constexpr int ThisYear = 2024;
 
 // The fixed English settings in the orders a locale can give, and one with full stops for
-// both separators and its own morning and afternoon texts.
+// both separators and its own morning and afternoon texts; a locale's, by its name.
 TFormatSettings Settings(const QString& kind) {
+    if (kind.contains(u'_'))
+        return FormatSettingsFromLocale(QLocale(kind));
     TFormatSettings settings = EnglishFormatSettings(); // day first: "d/mm/yyyy"
     if (kind == u"mdy"_s) {
         settings.ShortDateFormat = u"m/d/yyyy"_s;
@@ -32,6 +35,15 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
     const TDateTime date = EncodeDate(year, month, day);
     const TDateTime time = EncodeTime(hour, minute, second, 0);
     return date >= 0 ? date + time : date - time;
+}
+
+// The value read, or nothing when the reader refuses the text.
+std::optional<TDateTime> TryRead(const QString& text, const TFormatSettings& settings) {
+    try {
+        return StrToDateTime(text, ThisYear, settings);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -95,6 +107,14 @@ private Q_SLOTS:
             << u"dots"_s << u"05.03.2024 10.30 P.M."_s << At(2024, 3, 5, 22, 30);
         QTest::newRow("dots English marker too")
             << u"dots"_s << u"05.03.2024 10.30 pm"_s << At(2024, 3, 5, 22, 30);
+
+        // A locale's own words and marks may be left out when typing.
+        QTest::newRow("ar_EG typed without marks")
+            << u"ar_EG"_s << u"5/3/2024 15:37"_s << At(2024, 3, 5, 15, 37);
+        QTest::newRow("nn_NO typed without kl.")
+            << u"nn_NO"_s << u"05.03.2024 15:37:09"_s << At(2024, 3, 5, 15, 37, 9);
+        QTest::newRow("ja_JP typed with separators")
+            << u"ja_JP"_s << u"2024/03/05 15:37"_s << At(2024, 3, 5, 15, 37);
     }
     void reads() {
         QFETCH(QString, settings);
@@ -128,6 +148,15 @@ private Q_SLOTS:
         QTest::newRow("words after the date") << u"dmy"_s << u"5/3/2024 noon"_s;
         QTest::newRow("weekday first") << u"dmy"_s << u"Tue 5/3/2024"_s;
         QTest::newRow("month first read day first") << u"mdy"_s << u"13/5/2024"_s;
+
+        // A number the reader cannot place is not dropped.
+        QTest::newRow("number after the hour without separator") << u"dmy"_s << u"5/3/2024 10 07"_s;
+        QTest::newRow("number after the minutes without separator")
+            << u"dmy"_s << u"5/3/2024 10:07 09"_s;
+        QTest::newRow("ja_JP hour word without minutes") << u"ja_JP"_s << u"2024/03/05 15時"_s;
+        QTest::newRow("ja_JP minutes without their word")
+            << u"ja_JP"_s << u"2024/03/05 15時37 09"_s;
+        QTest::newRow("fr_BE hour and minutes without a word") << u"fr_BE"_s << u"5/03/24 15 37"_s;
     }
     void refuses() {
         QFETCH(QString, settings);
@@ -176,6 +205,121 @@ private Q_SLOTS:
         const TDateTime moment = At(2024, 3, 5, 14, 7, 9);
         const QString text = FormatDateTime(u"c"_s, moment, settings);
         QCOMPARE(StrToDateTime(text, ThisYear, settings), moment);
+    }
+
+    // Every text the program writes of a date and a time reads back to what it showed, in
+    // every locale Qt knows, whatever words and marks its patterns put around the numbers.
+    void everyLocaleReadsBackWhatItWrites() {
+        struct Form {
+            QString format;
+            bool minutes, seconds; // what of the time the text keeps
+        };
+        const Form forms[] = {{u"ddddd"_s, false, false},
+                              {u"ddddd t"_s, true, false},
+                              {u"ddddd tt"_s, true, true},
+                              {u"c"_s, true, true}};
+        const TDateParts instants[] = {
+            {2024, 3, 5, 15, 37, 9}, {2024, 3, 5, 0, 0, 0}, {2023, 12, 31, 23, 59, 58}};
+
+        // One line per locale that fails, with its first wrong reading.
+        QStringList failures;
+        const QList<QLocale> locales = QLocale::matchingLocales(
+            QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        for (const QLocale& locale : locales) {
+            const TFormatSettings settings = FormatSettingsFromLocale(locale);
+            const auto firstFailure = [&]() -> QString {
+                for (const Form& form : forms) {
+                    for (const TDateParts& at : instants) {
+                        const QString text = FormatDateTime(
+                            form.format,
+                            At(at.Year, at.Month, at.Day, at.Hour, at.Minute, at.Second), settings);
+                        const TDateTime expected =
+                            At(at.Year, at.Month, at.Day, form.minutes ? at.Hour : 0,
+                               form.minutes ? at.Minute : 0, form.seconds ? at.Second : 0);
+                        const std::optional<TDateTime> value = TryRead(text, settings);
+                        if (!value)
+                            return u"%1: '%2' refused"_s.arg(form.format, text);
+                        if (*value != expected)
+                            return u"%1: '%2' read as %3"_s.arg(
+                                form.format, text,
+                                FormatDateTime(u"yyyy-mm-dd hh:nn:ss"_s, *value, settings));
+                    }
+                }
+                return QString();
+            };
+            if (const QString failure = firstFailure(); !failure.isEmpty())
+                failures += u"%1 (%2): %3"_s.arg(locale.name(), locale.bcp47Name(), failure);
+        }
+        for (const QString& failure : failures)
+            qWarning().noquote() << failure;
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(u"%1 of %2 locales fail"_s.arg(failures.size()).arg(locales.size())));
+    }
+
+    // What the program writes in locales whose texts are more than numbers and separators
+    // reads back to the value written, to the second.
+    void localeTextsReadBack_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("value");
+
+        const TDateTime afternoon = At(2024, 3, 5, 15, 37, 9);
+        const TDateTime yearEnd = At(2023, 12, 31, 23, 59, 58);
+        QTest::newRow("ja_JP") << u"ja_JP"_s << u"c"_s << u"2024/03/05 15時37分09秒"_s << afternoon;
+        QTest::newRow("ja_JP year end")
+            << u"ja_JP"_s << u"c"_s << u"2023/12/31 23時59分58秒"_s << yearEnd;
+        QTest::newRow("fr_CH") << u"fr_CH"_s << u"c"_s << u"05.03.24 15.37:09 h"_s << afternoon;
+        QTest::newRow("fr_BE") << u"fr_BE"_s << u"c"_s << u"5/03/24 15 h 37 min 09 s"_s
+                               << afternoon;
+        QTest::newRow("fr_CA short time")
+            << u"fr_CA"_s << u"ddddd t"_s << u"2024-03-05 15 h 37"_s << At(2024, 3, 5, 15, 37);
+        QTest::newRow("ko_KR marker first")
+            << u"ko_KR"_s << u"c"_s << u"24. 3. 5. 오후 3시 37분 9초"_s << afternoon;
+        QTest::newRow("bg_BG date")
+            << u"bg_BG"_s << u"ddddd"_s << u"5.03.24 г."_s << At(2024, 3, 5);
+        QTest::newRow("bg_BG") << u"bg_BG"_s << u"c"_s << u"31.12.23 г. 23:59:58 ч."_s << yearEnd;
+        QTest::newRow("ar_EG right-to-left marks")
+            << u"ar_EG"_s << u"ddddd"_s << u"5\u200F/3\u200F/2024"_s << At(2024, 3, 5);
+        QTest::newRow("ar_EG") << u"ar_EG"_s << u"c"_s << u"5\u200F/3\u200F/2024 3:37:09 م"_s
+                               << afternoon;
+        QTest::newRow("nn_NO") << u"nn_NO"_s << u"c"_s << u"05.03.2024 kl. 15:37:09"_s << afternoon;
+        QTest::newRow("zh_TW") << u"zh_TW"_s << u"c"_s << u"2024/3/5 B15:37:09"_s << afternoon;
+        QTest::newRow("th_TH") << u"th_TH"_s << u"c"_s << u"31/12/23 23 นาฬิกา 59 นาที 58 วินาที"_s
+                               << yearEnd;
+    }
+    void localeTextsReadBack() {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(QString, written);
+        QFETCH(double, value);
+        const TFormatSettings settings = Settings(locale);
+        QCOMPARE(FormatDateTime(format, value, settings), written);
+        const std::optional<TDateTime> read = TryRead(written, settings);
+        QVERIFY2(read, "refused");
+        QCOMPARE(*read, value);
+    }
+
+    // Midnight on 5 March shifted to someone 1:30 ahead and back is midnight on 5 March
+    // again, as Time Preview shows it: written with "c", read, shifted, written again.
+    void aheadAndBackAgain_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale :
+             {"ja_JP", "fr_CH", "fr_BE", "ko_KR", "bg_BG", "ar_EG", "nn_NO", "zh_TW", "th_TH"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void aheadAndBackAgain() {
+        QFETCH(QString, locale);
+        const TFormatSettings settings = Settings(locale);
+        const TDateTime offset = EncodeTime(1, 30, 0, 0);
+        const QString shown = DateToStr(At(2024, 3, 5), settings);
+        const std::optional<TDateTime> yours = TryRead(shown, settings);
+        QVERIFY2(yours, qPrintable(shown));
+        const QString ahead = FormatDateTime(u"c"_s, *yours + offset, settings);
+        QCOMPARE(ahead, FormatDateTime(u"c"_s, At(2024, 3, 5, 1, 30), settings));
+        const std::optional<TDateTime> theirs = TryRead(ahead, settings);
+        QVERIFY2(theirs, qPrintable(ahead));
+        QCOMPARE(FormatDateTime(u"c"_s, *theirs - offset, settings), shown);
     }
 };
 

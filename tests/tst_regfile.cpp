@@ -58,6 +58,7 @@ private Q_SLOTS:
     void damage();
     void writesTheExportFormat();
     void otherValuesAreWrittenBackAsTheyWere();
+    void ansiExportIsWrittenBackInUtf8();
     void roundTrip_data();
     void roundTrip();
     void namesCompareCaseInsensitivelyAndKeepTheirCase();
@@ -90,6 +91,20 @@ void TestRegFile::parse_data() {
     QTest::newRow("UTF-8 without BOM")
         << Header + "[K]\n\"Location1\"=\"Zürich 東京 😀\"\n"
         << QStringList{QStringLiteral("[K]"), QStringLiteral("Location1=s:Zürich 東京 😀")};
+
+    // What the registry editor exported before Unicode: the ANSI code page, CRLF.
+    const QByteArray ansiBody = "[K]\r\n\"Location1\"=\"Z\xFCrich\"\r\n";
+    QTest::newRow("REGEDIT4 in the ANSI code page")
+        << "REGEDIT4\r\n\r\n" + ansiBody
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("Location1=s:Zürich")};
+    QTest::newRow("REGEDIT4 in ANSI: where it differs from Latin-1")
+        << QByteArray(
+               "\r\nREGEDIT4 \r\n[K]\r\n\"a\"=\"\x80 \x9F \x81\x8D\x8F\x90\x9D \xA0\xFF\"\r\n")
+        << QStringList{QStringLiteral("[K]"),
+                       QStringLiteral("a=s:€ Ÿ \u0081\u008D\u008F\u0090\u009D \u00A0ÿ")};
+    QTest::newRow("REGEDIT4 in UTF-8")
+        << QByteArray("REGEDIT4\r\n\r\n[K]\r\n\"Location1\"=\"Z\xC3\xBCrich \xE2\x82\xAC\"\r\n")
+        << QStringList{QStringLiteral("[K]"), QStringLiteral("Location1=s:Zürich €")};
 
     QTest::newRow("empty") << QByteArray() << QStringList();
     QTest::newRow("blank") << QByteArray(" \n\r\n\t") << QStringList();
@@ -223,6 +238,12 @@ void TestRegFile::damage_data() {
                                  << QStringLiteral("line 4 has a value name without '='");
     QTest::newRow("invalid UTF-8") << Header + "[K]\n\"a\"=\"\xC3\x28\"\n\"b\"=\"c\"\n"
                                    << QStringLiteral("line 4 is not valid UTF-8 text");
+    QTest::newRow("version 5 in the ANSI code page")
+        << Header + "[K]\r\n\"Location1\"=\"Z\xFCrich\"\r\n"
+        << QStringLiteral("line 4 is not valid UTF-8 text");
+    QTest::newRow("REGEDIT4 with a UTF-8 BOM is UTF-8")
+        << QByteArray("\xEF\xBB\xBFREGEDIT4\n\n[K]\n\"Location1\"=\"Z\xFCrich\"\n")
+        << QStringLiteral("line 4 is not valid UTF-8 text");
     QTest::newRow("UTF-8 cut short")
         << Header + "[K]\n\"a\"=\"\xE2\x82" << QStringLiteral("line 4 is not valid UTF-8 text");
     QTest::newRow("UTF-16 of odd length")
@@ -277,6 +298,13 @@ void TestRegFile::otherValuesAreWrittenBackAsTheyWere() {
                                      "\"exp\"=hex(2):25,00,00,00\r\n\"bad\"=dword:-1\r\n";
     QCOMPARE(parsed(data).toBytes(), Header + "[K]\n\"bin\"=hex:01,02,\\\n  03\n"
                                               "\"exp\"=hex(2):25,00,00,00\n\"bad\"=dword:-1\n\n");
+}
+
+void TestRegFile::ansiExportIsWrittenBackInUtf8() {
+    const RegFile file = parsed("REGEDIT4\r\n\r\n[K]\r\n\"Location1\"=\"Z\xFCrich \x80\"\r\n");
+    const QByteArray written = file.toBytes();
+    QCOMPARE(written, Header + "[K]\n\"Location1\"=\"Z\xC3\xBCrich \xE2\x82\xAC\"\n\n");
+    QVERIFY(parsed(written) == file);
 }
 
 void TestRegFile::roundTrip_data() {

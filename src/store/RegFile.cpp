@@ -1,6 +1,7 @@
 #include "RegFile.h"
 
 #include <QStringDecoder>
+#include <array>
 #include <utility>
 
 namespace {
@@ -38,8 +39,37 @@ QString lineError(qsizetype index, const QString& what) {
     return QStringLiteral("line %1 %2").arg(index + 1).arg(what);
 }
 
+// Whether the first line that is not blank is the REGEDIT4 header.
+bool isOldExport(QByteArrayView data) {
+    while (!data.isEmpty()) {
+        const qsizetype end = data.indexOf('\n');
+        const QByteArrayView line = data.first(end < 0 ? data.size() : end).trimmed();
+        if (!line.isEmpty())
+            return line == OldHeader.toLatin1();
+        data = end < 0 ? QByteArrayView() : data.sliced(end + 1);
+    }
+    return false;
+}
+
+// Written by hand rather than asked of QStringDecoder, which knows this code page only when
+// Qt is built with ICU. Only 0x80-0x9F differ from Latin-1; the five bytes there that Windows
+// leaves undefined become U+0081 and the like, as on Windows.
+QString fromWindows1252(QByteArrayView data) {
+    static constexpr std::array<char16_t, 32> From0x80 = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(data.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? From0x80[byte - 0x80] : char16_t(byte));
+    }
+    return text;
+}
+
 // Text that is not valid in its encoding is refused rather than replaced, so that a rewrite
-// cannot lose it.
+// cannot lose it. A REGEDIT4 export that is not UTF-8 is older than Unicode exports: it is in
+// the ANSI code page, taken as Windows-1252.
 std::optional<QString> decode(QByteArrayView data, QString* error) {
     if (data.startsWith("\xFF\xFE")) {
         data = data.sliced(2);
@@ -56,12 +86,15 @@ std::optional<QString> decode(QByteArrayView data, QString* error) {
         return std::nullopt;
     }
 
-    if (data.startsWith("\xEF\xBB\xBF"))
+    const bool utf8Bom = data.startsWith("\xEF\xBB\xBF");
+    if (utf8Bom)
         data = data.sliced(3);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder(data);
     if (!decoder.hasError())
         return text;
+    if (!utf8Bom && isOldExport(data))
+        return fromWindows1252(data);
     const QList<QByteArray> lines = data.toByteArray().split('\n');
     qsizetype bad = 0;
     for (; bad + 1 < lines.size(); ++bad) {

@@ -64,9 +64,10 @@ private:
 // case-insensitively and keep their case; keys the program does not know are kept.
 class RegFile {
 public:
-    // Reads UTF-8 (with or without BOM) or UTF-16LE with BOM. An empty or blank file is an
-    // empty store. Returns nothing, and the reason with its line number in *error, when the
-    // file is not a registry export.
+    // Reads UTF-8 (with or without BOM) or UTF-16LE with BOM, and a REGEDIT4 file without BOM
+    // that is not UTF-8 as Windows-1252. An empty or blank file is an empty store. Returns
+    // nothing, and the reason with its line number in *error, when the file is not a registry
+    // export.
     static std::optional<RegFile> fromBytes(QByteArrayView data, QString* error = nullptr);
     // UTF-8 without BOM, LF line ends.
     QByteArray toBytes() const;

@@ -12,7 +12,11 @@
 //   currentYear, and a year below 100 goes into currentYear's century;
 // - then optionally hours, minutes and seconds split by the time separator, with an AM or PM
 //   marker (the regional one or "AM"/"PM", any case) before or after them;
-// - spaces may stand before and between the parts, and text after a valid time is ignored.
+// - the words and marks that the regional formats write around the numbers may stand where
+//   they write them ("5.03.24 г.", "kl. 15:37", "15時37分09秒"), so that every date and time
+//   the program writes under the regional formats reads back;
+// - spaces may stand before and between the parts, and text after a valid time is ignored,
+//   except a number right after the hours or minutes, which would otherwise be lost.
 // Throws EConvertError "'<text>' is not a valid date and time" for anything else, and for
 // dates and times that do not exist.
 TDateTime StrToDateTime(const QString& text, int currentYear, const TFormatSettings& settings);

@@ -1,5 +1,6 @@
 #include "AppIcon.h"
 #include "Application.h"
+#include "CommandLine.h"
 #include "FormatSettings.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
@@ -15,6 +16,9 @@
 #include <QSessionManager>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> answered = RunCommandLine(argc, argv))
+        return *answered;
+
     TApplication app(argc, argv);
     // Watched from the start: a request to end may come while a start-up box is up.
     WatchQuitSignals(&app, [] {
@@ -25,6 +29,7 @@ int main(int argc, char* argv[]) {
     });
     QApplication::setOrganizationName(QStringLiteral("Pelliton"));
     QApplication::setApplicationName(ProgramName);
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.pelliton.Orbilo2"));
     QApplication::setWindowIcon(AppIcon());
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     Application->SetTitle(ProgramName);

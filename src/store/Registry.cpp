@@ -35,7 +35,8 @@ QString asideName(const QString& path) {
 
 } // namespace
 
-TRegistry::TRegistry(const QString& storePath) : path_(storePath) {}
+TRegistry::TRegistry(const QString& storePath, TStoreAccess access)
+    : path_(storePath), writable_(access == TStoreAccess::ReadWrite), access_(access) {}
 
 TRegistry::~TRegistry() = default;
 
@@ -71,6 +72,11 @@ void TRegistry::load() {
     QString reason;
     if (std::optional<RegFile> parsed = RegFile::fromBytes(data, &reason)) {
         *file_ = std::move(*parsed);
+        return;
+    }
+    if (access_ == TStoreAccess::ReadOnly) {
+        problem_ =
+            QStringLiteral("The settings file \"%1\" could not be read (%2).").arg(path_, reason);
         return;
     }
     const QString aside = asideName(path_);

@@ -7,12 +7,16 @@
 
 enum class HKEY { LocalMachine, CurrentUser };
 
+// ReadOnly leaves the store file exactly as it is, even one it cannot read.
+enum class TStoreAccess { ReadWrite, ReadOnly };
+
 // The registry wrapper the program works through. Each instance reads the store file when
 // it opens a key; writes and deletions go to memory and reach the file, all at once, when
 // the key is closed.
 class TRegistry {
 public:
-    explicit TRegistry(const QString& storePath = DefaultStorePath());
+    explicit TRegistry(const QString& storePath = DefaultStorePath(),
+                       TStoreAccess access = TStoreAccess::ReadWrite);
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -64,5 +68,6 @@ private:
     RegKey* key_ = nullptr;
     bool dirty_ = false;
     bool writable_ = true; // false when the file exists but could not be read or kept aside
+    TStoreAccess access_;
     QString problem_;
 };

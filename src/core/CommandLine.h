@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+
+// The command line. --help and --version answer and end; --list and --json print
+// everybody's time from the store and end, without a display and without writing the
+// store; nothing else given starts the program's windows. A mistake is told on standard
+// error and ends with status 2.
+//
+// Returns the exit status when the command line has been answered, nothing when the
+// windows are to start. Creates no GUI object.
+std::optional<int> RunCommandLine(int argc, char* argv[]);

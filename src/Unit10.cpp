@@ -1,46 +1,48 @@
 #include "Unit10.h"
 
 #include "Application.h"
-#include "DialogLook.h"
 #include "Exceptions.h"
 #include "FirstRun.h"
 #include "MessageDlg.h"
 #include "Registry.h"
 #include "ui_Unit10.h"
 
-#include <QShowEvent>
-
 TForm10* Form10 = nullptr;
 
-TForm10::TForm10(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm10>()) {
-    UseDialogLookWhenShown(this);
+TForm10::TForm10(QWidget* parent)
+    : TProgramWindow(Form10, this, parent), ui(std::make_unique<Ui::TForm10>()) {
     ui->setupUi(this);
     move(200, 104);
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm10::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &QDialog::accept);
-    if (!Form10)
-        Form10 = this;
+    connect(EndButton(), &QPushButton::clicked, this, &TForm10::Button1Click);
+    connect(ForgetFirstRunButton(), &QPushButton::clicked, this, &TForm10::Button2Click);
+    connect(CloseButton(), &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TForm10::~TForm10() {
-    if (Form10 == this)
-        Form10 = nullptr;
+TForm10::~TForm10() = default;
+
+QPushButton* TForm10::EndButton() const {
+    return ui->Button1;
 }
 
-void TForm10::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        FormActivate();
-    QDialog::showEvent(event);
+QPushButton* TForm10::ForgetFirstRunButton() const {
+    return ui->Button2;
+}
+
+QPushButton* TForm10::CloseButton() const {
+    return ui->Button3;
+}
+
+QLabel* TForm10::FirstRunLabel() const {
+    return ui->Label4;
 }
 
 void TForm10::FormActivate() {
-    ui->Button3->setFocus();
+    CloseButton()->setFocus();
     // The first-run record is the text the first start wrote; a damaged or missing one
     // reads as unknown.
     const QString firstRun = FirstRunRecord();
-    ui->Label4->setText(firstRun.isEmpty() ? QStringLiteral("unknown") : firstRun);
-    ui->Label4->adjustSize();
+    FirstRunLabel()->setText(firstRun.isEmpty() ? QStringLiteral("unknown") : firstRun);
+    FirstRunLabel()->adjustSize();
 }
 
 void TForm10::Button1Click() {

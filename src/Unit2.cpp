@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "Clock.h"
 #include "Conversions.h"
-#include "DialogLook.h"
 #include "FormatDateTime.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
@@ -28,22 +27,23 @@ const QString NoTimeText = QStringLiteral("<Their time>");
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::TForm2>()) {
-    UseDialogLookWhenShown(this);
+TForm2::TForm2(QWidget* parent)
+    : TProgramWindow(Form2, this, parent), ui(std::make_unique<Ui::TForm2>()) {
     ui->setupUi(this);
-    if (!Form2)
-        Form2 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     move(205, 108);
     // The times take the room up to the next control, so a long format is not cut short.
-    ui->Label9->resize(ui->GroupBox1->width() - ui->Label9->x() - LabelGap, ui->Label9->height());
-    ui->Label10->resize(ui->Button1->x() - ui->Label10->x() - LabelGap, ui->Label10->height());
+    const auto reachTo = [](QLabel* label, int right) {
+        label->resize(right - label->x() - LabelGap, label->height());
+    };
+    reachTo(TheirTimeLabel(), ui->GroupBox1->width());
+    reachTo(LocalTimeLabel(), CloseButton()->x());
     // A stored name or location of any length goes through the editor whole.
-    for (QLineEdit* box : {ui->Edit3, ui->Edit4, ui->Edit1, ui->Edit2})
+    for (QLineEdit* box : {NameBox(), LocationBox(), HoursBox(), MinutesBox()})
         box->setMaxLength(std::numeric_limits<int>::max());
-    ui->UpDown1->SetAssociate(ui->Edit1);
-    ui->UpDown2->SetAssociate(ui->Edit2);
+    HoursArrows()->SetAssociate(HoursBox());
+    MinutesArrows()->SetAssociate(MinutesBox());
 
     Timer1 = new TTimer(this, SecondMs, false);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -66,7 +66,7 @@ TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::
             }
         };
     };
-    QListWidget* list = ui->ListBox1;
+    QListWidget* list = PersonList();
     // The left button selects on press and runs the selection step at its release, so a
     // click on the line already selected runs it too; the keyboard and the right button run
     // it as the selection changes.
@@ -79,30 +79,77 @@ TForm2::TForm2(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
         PopupMenu1->exec(list->viewport()->mapToGlobal(at));
     });
-    connect(ui->Button2, &QPushButton::clicked, this, reporting(&TForm2::Button2Click));
-    connect(ui->Button3, &QPushButton::clicked, this, reporting(&TForm2::Button3Click));
-    connect(ui->Button1, &QPushButton::clicked, this, reporting(&TForm2::Button1Click));
-    connect(ui->Edit3, &QLineEdit::textChanged, this, &TForm2::Edit3Change);
+    connect(AddButton(), &QPushButton::clicked, this, reporting(&TForm2::Button2Click));
+    connect(RemoveButton(), &QPushButton::clicked, this, reporting(&TForm2::Button3Click));
+    connect(CloseButton(), &QPushButton::clicked, this, reporting(&TForm2::Button1Click));
+    connect(NameBox(), &QLineEdit::textChanged, this, &TForm2::Edit3Change);
     connect(ui->Add1, &QAction::triggered, this, reporting(&TForm2::Add1Click));
     connect(ui->Remove1, &QAction::triggered, this, reporting(&TForm2::Remove1Click));
     connect(ui->ReorderList1, &QAction::triggered, this, reporting(&TForm2::ReorderList1Click));
 }
 
-TForm2::~TForm2() {
-    if (Form2 == this)
-        Form2 = nullptr;
+TForm2::~TForm2() = default;
+
+QListWidget* TForm2::PersonList() const {
+    return ui->ListBox1;
 }
 
-void TForm2::showEvent(QShowEvent* event) {
-    TPlainDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+QPushButton* TForm2::AddButton() const {
+    return ui->Button2;
+}
+
+QPushButton* TForm2::RemoveButton() const {
+    return ui->Button3;
+}
+
+QPushButton* TForm2::CloseButton() const {
+    return ui->Button1;
+}
+
+QLineEdit* TForm2::NameBox() const {
+    return ui->Edit3;
+}
+
+QLineEdit* TForm2::LocationBox() const {
+    return ui->Edit4;
+}
+
+QLineEdit* TForm2::HoursBox() const {
+    return ui->Edit1;
+}
+
+QLineEdit* TForm2::MinutesBox() const {
+    return ui->Edit2;
+}
+
+TUpDown* TForm2::HoursArrows() const {
+    return ui->UpDown1;
+}
+
+TUpDown* TForm2::MinutesArrows() const {
+    return ui->UpDown2;
+}
+
+QRadioButton* TForm2::AheadButton() const {
+    return ui->RadioButton1;
+}
+
+QRadioButton* TForm2::BehindButton() const {
+    return ui->RadioButton2;
+}
+
+QLabel* TForm2::TheirTimeLabel() const {
+    return ui->Label9;
+}
+
+QLabel* TForm2::LocalTimeLabel() const {
+    return ui->Label10;
 }
 
 // Closing by the close box commits nothing, and the clock stops with the window.
 void TForm2::hideEvent(QHideEvent* event) {
     Timer1->SetEnabled(false);
-    TPlainDialog::hideEvent(event);
+    TProgramWindow::hideEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
@@ -110,24 +157,24 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                         type == QEvent::MouseButtonRelease;
-    if (button && watched == ui->ListBox1->viewport()) {
+    if (button && watched == PersonList()->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && type != QEvent::MouseButtonRelease) {
             leftButtonDown_ = true;
-            pressedOnLine_ = ui->ListBox1->indexAt(mouse->position().toPoint()).isValid();
+            pressedOnLine_ = PersonList()->indexAt(mouse->position().toPoint()).isValid();
         } else if (mouse->button() == Qt::LeftButton && leftButtonDown_) {
             leftButtonDown_ = false;
             if (pressedOnLine_)
                 selectionStep_();
         }
     }
-    return TPlainDialog::eventFilter(watched, event);
+    return TProgramWindow::eventFilter(watched, event);
 }
 
 void TForm2::FormActivate() {
     Timer1->SetEnabled(true);
     ShowFirstPerson();
-    ui->ListBox1->setFocus();
+    PersonList()->setFocus();
 }
 
 void TForm2::ShowFirstPerson() {
@@ -159,7 +206,7 @@ void TForm2::Button2Click() {
                    TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    ui->ListBox1->addItem(People[added].Name);
+    PersonList()->addItem(People[added].Name);
     SelectLine(added - 1);
     // Binds the editor to the new person, so what is typed for it is kept.
     ListBox1Click();
@@ -192,23 +239,23 @@ void TForm2::Button1Click() {
 void TForm2::Edit3Change() {
     const int line = SelectedLine();
     if (line >= 0)
-        ui->ListBox1->item(line)->setText(ui->Edit3->text());
+        PersonList()->item(line)->setText(NameBox()->text());
 }
 
 void TForm2::Timer1Timer() {
-    ui->Label10->setText(FormatDateTime(DFormat, Now()));
-    const QString hours = ui->Edit1->text();
-    const QString minutes = ui->Edit2->text();
+    LocalTimeLabel()->setText(FormatDateTime(DFormat, Now()));
+    const QString hours = HoursBox()->text();
+    const QString minutes = MinutesBox()->text();
     if (hours.isEmpty() || minutes.isEmpty())
         return;
     try {
         TPerson edited;
         edited.DiffH = StrToInt(hours);
         edited.DiffM = StrToInt(minutes);
-        edited.Ahead = ui->RadioButton1->isChecked();
-        ui->Label9->setText(FormatDateTime(DFormat, Now() + PersonOffset(edited)));
+        edited.Ahead = AheadButton()->isChecked();
+        TheirTimeLabel()->setText(FormatDateTime(DFormat, Now() + PersonOffset(edited)));
     } catch (const std::exception&) {
-        ui->Label9->setText(NoTimeText);
+        TheirTimeLabel()->setText(NoTimeText);
     }
 }
 
@@ -227,45 +274,45 @@ void TForm2::Remove1Click() {
 
 void TForm2::LoadPerson(int n) {
     const TPerson& person = People[n];
-    ui->Edit3->setText(person.Name);
-    ui->Edit4->setText(person.Location);
-    ui->Edit1->setText(IntToStr(person.DiffH));
-    ui->Edit2->setText(IntToStr(person.DiffM));
-    (person.Ahead ? ui->RadioButton1 : ui->RadioButton2)->setChecked(true);
+    NameBox()->setText(person.Name);
+    LocationBox()->setText(person.Location);
+    HoursBox()->setText(IntToStr(person.DiffH));
+    MinutesBox()->setText(IntToStr(person.DiffM));
+    (person.Ahead ? AheadButton() : BehindButton())->setChecked(true);
 }
 
 // Stops at the first box that holds no number: the fields before it are written already.
 void TForm2::CommitPerson(int n) {
     TPerson& person = People[n];
-    person.Name = ui->Edit3->text();
-    person.Location = ui->Edit4->text();
-    person.DiffH = StrToInt(ui->Edit1->text());
-    person.DiffM = StrToInt(ui->Edit2->text());
-    person.Ahead = ui->RadioButton1->isChecked();
+    person.Name = NameBox()->text();
+    person.Location = LocationBox()->text();
+    person.DiffH = StrToInt(HoursBox()->text());
+    person.DiffM = StrToInt(MinutesBox()->text());
+    person.Ahead = AheadButton()->isChecked();
 }
 
 void TForm2::ClearEditor() {
     EditIndex = -1;
-    ui->Edit3->clear();
-    ui->Edit4->clear();
-    ui->Edit1->setText(QStringLiteral("0"));
-    ui->Edit2->setText(QStringLiteral("0"));
-    ui->RadioButton1->setChecked(true);
+    NameBox()->clear();
+    LocationBox()->clear();
+    HoursBox()->setText(QStringLiteral("0"));
+    MinutesBox()->setText(QStringLiteral("0"));
+    AheadButton()->setChecked(true);
 }
 
 void TForm2::RefillList() {
-    const QSignalBlocker quiet(ui->ListBox1);
-    ui->ListBox1->clear();
+    const QSignalBlocker quiet(PersonList());
+    PersonList()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
-        ui->ListBox1->addItem(People[n].Name);
+        PersonList()->addItem(People[n].Name);
 }
 
 void TForm2::SelectLine(int line) {
-    const QSignalBlocker quiet(ui->ListBox1);
-    ui->ListBox1->setCurrentRow(line);
+    const QSignalBlocker quiet(PersonList());
+    PersonList()->setCurrentRow(line);
 }
 
 int TForm2::SelectedLine() const {
-    const QListWidgetItem* item = ui->ListBox1->currentItem();
-    return item && item->isSelected() ? ui->ListBox1->row(item) : -1;
+    const QListWidgetItem* item = PersonList()->currentItem();
+    return item && item->isSelected() ? PersonList()->row(item) : -1;
 }

@@ -1,12 +1,19 @@
 #pragma once
 
 #include "PlainDialog.h"
+#include "ProgramWindow.h"
 
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
+class QPushButton;
+class QRadioButton;
 class TTimer;
+class TUpDown;
 
 namespace Ui {
 class TForm2;
@@ -18,10 +25,26 @@ extern int EditIndex;
 // List Management: adds, edits and removes people in the shared table, in place. Whatever
 // was committed stays, however the window is closed; the table is saved at quit. Esc does
 // not close it, so what was typed is not dropped by a stray key.
-class TForm2 : public TPlainDialog {
+class TForm2 : public TProgramWindow<TPlainDialog, TForm2> {
 public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // The controls by their roles.
+    QListWidget* PersonList() const;
+    QPushButton* AddButton() const;
+    QPushButton* RemoveButton() const;
+    QPushButton* CloseButton() const;
+    QLineEdit* NameBox() const;
+    QLineEdit* LocationBox() const;
+    QLineEdit* HoursBox() const;
+    QLineEdit* MinutesBox() const;
+    TUpDown* HoursArrows() const;
+    TUpDown* MinutesArrows() const;
+    QRadioButton* AheadButton() const;
+    QRadioButton* BehindButton() const;
+    QLabel* TheirTimeLabel() const;
+    QLabel* LocalTimeLabel() const;
 
     TTimer* Timer1;
     QMenu* PopupMenu1;
@@ -39,7 +62,7 @@ public:
     void Remove1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Opening() override { FormActivate(); }
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

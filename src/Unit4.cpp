@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include "DialogLook.h"
 #include "Unit10.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -16,65 +15,105 @@ QString SecondsText(int seconds) {
            (seconds > 1 ? QStringLiteral(" seconds") : QStringLiteral(" second"));
 }
 
-TForm4::TForm4(QWidget* parent) : TPlainDialog(parent), ui(std::make_unique<Ui::TForm4>()) {
-    UseDialogLookWhenShown(this);
+TForm4::TForm4(QWidget* parent)
+    : TProgramWindow(Form4, this, parent), ui(std::make_unique<Ui::TForm4>()) {
     ui->setupUi(this);
     // No system menu and no close box: the window is left through OK or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     move(205, 102);
-    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
-    connect(ui->TrackBar2, &QSlider::valueChanged, this, &TForm4::TrackBar2Change);
-    connect(ui->CheckBox4, &QCheckBox::toggled, this, &TForm4::CheckBox4Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &TForm4::Button4Click);
-    ui->Shape1->installEventFilter(this);
-    if (!Form4)
-        Form4 = this;
+    connect(DelayBar(), &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
+    connect(DelayMBar(), &QSlider::valueChanged, this, &TForm4::TrackBar2Change);
+    connect(TrayBox(), &QCheckBox::toggled, this, &TForm4::CheckBox4Click);
+    connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
+    connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
+    ExtrasCorner()->installEventFilter(this);
 }
 
-TForm4::~TForm4() {
-    if (Form4 == this)
-        Form4 = nullptr;
-}
+TForm4::~TForm4() = default;
 
 TForm4::TChoice TForm4::Choice() const {
-    return {ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ui->TrackBar1->value(),
-            ui->TrackBar2->value(),     ui->CheckBox4->isChecked(), ui->CheckBox3->isChecked()};
+    return {OnTopBox()->isChecked(), SavePosBox()->isChecked(), DelayBar()->value(),
+            DelayMBar()->value(),    TrayBox()->isChecked(),    PeopleMenuBox()->isChecked()};
 }
 
-void TForm4::showEvent(QShowEvent* event) {
-    // Once per showing: coming back from a window opened here shows no new event.
-    if (!event->spontaneous())
-        FormActivate();
-    TPlainDialog::showEvent(event);
+QCheckBox* TForm4::OnTopBox() const {
+    return ui->CheckBox1;
+}
+
+QCheckBox* TForm4::SavePosBox() const {
+    return ui->CheckBox2;
+}
+
+QSlider* TForm4::DelayBar() const {
+    return ui->TrackBar1;
+}
+
+QLabel* TForm4::DelayLabel() const {
+    return ui->Label2;
+}
+
+QSlider* TForm4::DelayMBar() const {
+    return ui->TrackBar2;
+}
+
+QLabel* TForm4::DelayMLabel() const {
+    return ui->Label4;
+}
+
+QCheckBox* TForm4::TrayBox() const {
+    return ui->CheckBox4;
+}
+
+QCheckBox* TForm4::PeopleMenuBox() const {
+    return ui->CheckBox3;
+}
+
+QPushButton* TForm4::OkButton() const {
+    return ui->Button1;
+}
+
+QPushButton* TForm4::CancelButton() const {
+    return ui->Button2;
+}
+
+QPushButton* TForm4::AboutButton() const {
+    return ui->Button3;
+}
+
+QPushButton* TForm4::DateFormatButton() const {
+    return ui->Button4;
+}
+
+QWidget* TForm4::ExtrasCorner() const {
+    return ui->Shape1;
 }
 
 void TForm4::FormActivate() {
-    ui->CheckBox1->setChecked(OnTop);
-    ui->CheckBox2->setChecked(SavePos);
+    OnTopBox()->setChecked(OnTop);
+    SavePosBox()->setChecked(SavePos);
     // The bars keep their positions within 1..60; the variables stay as they are until OK.
-    ui->TrackBar1->setValue(Delay);
-    ui->TrackBar2->setValue(DelayM);
-    ui->Label2->setText(SecondsText(ui->TrackBar1->value()));
-    ui->Label4->setText(SecondsText(ui->TrackBar2->value()));
-    ui->Button4->setToolTip(DFormat);
-    ui->CheckBox4->setChecked(Tray);
-    ui->CheckBox3->setChecked(PeopleMenu);
-    ui->CheckBox3->setEnabled(Tray);
+    DelayBar()->setValue(Delay);
+    DelayMBar()->setValue(DelayM);
+    DelayLabel()->setText(SecondsText(DelayBar()->value()));
+    DelayMLabel()->setText(SecondsText(DelayMBar()->value()));
+    DateFormatButton()->setToolTip(DFormat);
+    TrayBox()->setChecked(Tray);
+    PeopleMenuBox()->setChecked(PeopleMenu);
+    PeopleMenuBox()->setEnabled(Tray);
 }
 
 void TForm4::TrackBar1Change() {
-    ui->Label2->setText(SecondsText(ui->TrackBar1->value()));
+    DelayLabel()->setText(SecondsText(DelayBar()->value()));
 }
 
 void TForm4::TrackBar2Change() {
-    ui->Label4->setText(SecondsText(ui->TrackBar2->value()));
+    DelayMLabel()->setText(SecondsText(DelayMBar()->value()));
 }
 
 void TForm4::CheckBox4Click() {
-    ui->CheckBox3->setEnabled(ui->CheckBox4->isChecked());
+    PeopleMenuBox()->setEnabled(TrayBox()->isChecked());
 }
 
 void TForm4::Button3Click() {
@@ -86,7 +125,7 @@ void TForm4::Button4Click() {
         return;
     // In force at once: Cancel on this window does not bring the old format back.
     DFormat = OKRightDlg1->FormatText();
-    ui->Button4->setToolTip(DFormat);
+    DateFormatButton()->setToolTip(DFormat);
 }
 
 void TForm4::Shape1MouseUp() {
@@ -95,9 +134,9 @@ void TForm4::Shape1MouseUp() {
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     // Any button released over the invisible corner opens the extras.
-    if (watched == ui->Shape1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ExtrasCorner() && event->type() == QEvent::MouseButtonRelease) {
         Shape1MouseUp();
         return true;
     }
-    return TPlainDialog::eventFilter(watched, event);
+    return TProgramWindow::eventFilter(watched, event);
 }

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "PlainDialog.h"
+#include "ProgramWindow.h"
 #include "StoredValues.h"
 
 #include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
 
 namespace Ui {
 class TForm4;
@@ -11,10 +17,25 @@ class TForm4;
 
 // The settings window. It loads its controls from the shared settings each time it is
 // shown; the main window reads them back and applies them when it closes with OK.
-class TForm4 : public TPlainDialog {
+class TForm4 : public TProgramWindow<TPlainDialog, TForm4> {
 public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
+
+    // The controls by their roles.
+    QCheckBox* OnTopBox() const;
+    QCheckBox* SavePosBox() const;
+    QSlider* DelayBar() const;
+    QLabel* DelayLabel() const;
+    QSlider* DelayMBar() const;
+    QLabel* DelayMLabel() const;
+    QCheckBox* TrayBox() const;
+    QCheckBox* PeopleMenuBox() const;
+    QPushButton* OkButton() const;
+    QPushButton* CancelButton() const;
+    QPushButton* AboutButton() const;
+    QPushButton* DateFormatButton() const;
+    QWidget* ExtrasCorner() const;
 
     struct TChoice {
         bool OnTop = Stored::OnTop.Default;
@@ -36,7 +57,7 @@ public:
     void Shape1MouseUp();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Opening() override { FormActivate(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,42 +1,37 @@
 #include "Unit5.h"
 
-#include "DialogLook.h"
 #include "ProgramInfo.h"
 #include "ui_Unit5.h"
 
 #include <QApplication>
-#include <QShowEvent>
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
-    UseDialogLookWhenShown(this);
+TAboutBox::TAboutBox(QWidget* parent)
+    : TProgramWindow(AboutBox, this, parent), ui(std::make_unique<Ui::TAboutBox>()) {
     ui->setupUi(this);
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(13);
     bold.setBold(true);
     ui->ProductName->setFont(bold);
-    ui->lblVersion->setFont(bold);
+    VersionLabel()->setFont(bold);
     // No system menu and no close box: the box is left through OK.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
-    if (!AboutBox)
-        AboutBox = this;
 }
 
-TAboutBox::~TAboutBox() {
-    if (AboutBox == this)
-        AboutBox = nullptr;
+TAboutBox::~TAboutBox() = default;
+
+QLabel* TAboutBox::VersionLabel() const {
+    return ui->lblVersion;
+}
+
+QPushButton* TAboutBox::OkButton() const {
+    return ui->Button1;
 }
 
 void TAboutBox::FormCreate() {
-    ui->lblVersion->setText(ProgramVersion);
-}
-
-void TAboutBox::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        CentreOnScreen(this);
-    QDialog::showEvent(event);
+    VersionLabel()->setText(ProgramVersion);
 }

@@ -7,8 +7,6 @@
 #include "Unit6.h"
 #include "ui_Unit7.h"
 
-#include <QShowEvent>
-
 TOKRightDlg1* OKRightDlg1 = nullptr;
 
 namespace {
@@ -62,44 +60,55 @@ QString DateFormatHelpText() {
 }
 
 TOKRightDlg1::TOKRightDlg1(QWidget* parent)
-    : TPlainDialog(parent), ui(std::make_unique<Ui::TOKRightDlg1>()) {
-    UseDialogLookWhenShown(this);
+    : TProgramWindow(OKRightDlg1, this, parent), ui(std::make_unique<Ui::TOKRightDlg1>()) {
     ui->setupUi(this);
-    ui->Memo1->setPlainText(DateFormatHelpText());
-    ui->Edit1->setEditText(QStringLiteral("Edit1"));
+    HelpMemo()->setPlainText(DateFormatHelpText());
+    FormatBox()->setEditText(QStringLiteral("Edit1"));
     Timer1 = new TTimer(this, 1000, false);
     Timer1->OnTimer = [this](QObject* sender) { Timer1Timer(sender); };
-    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    if (!OKRightDlg1)
-        OKRightDlg1 = this;
+    connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton(), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TOKRightDlg1::~TOKRightDlg1() {
-    if (OKRightDlg1 == this)
-        OKRightDlg1 = nullptr;
+TOKRightDlg1::~TOKRightDlg1() = default;
+
+QComboBox* TOKRightDlg1::FormatBox() const {
+    return ui->Edit1;
+}
+
+QLabel* TOKRightDlg1::ExampleLabel() const {
+    return ui->Label1;
+}
+
+QPlainTextEdit* TOKRightDlg1::HelpMemo() const {
+    return ui->Memo1;
+}
+
+QPushButton* TOKRightDlg1::OkButton() const {
+    return ui->Button1;
+}
+
+QPushButton* TOKRightDlg1::CancelButton() const {
+    return ui->Button2;
 }
 
 QString TOKRightDlg1::FormatText() const {
-    return ui->Edit1->currentText();
+    return FormatBox()->currentText();
 }
 
-void TOKRightDlg1::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        FormCreate();
-        CentreOnScreen(this);
-    }
-    TPlainDialog::showEvent(event);
+void TOKRightDlg1::Opening() {
+    FormCreate();
+    CentreOnScreen(this);
 }
 
 void TOKRightDlg1::done(int result) {
     FormClose();
-    TPlainDialog::done(result);
+    TProgramWindow::done(result);
 }
 
 void TOKRightDlg1::FormCreate() {
     Timer1->SetEnabled(true);
-    ui->Edit1->setEditText(DFormat);
+    FormatBox()->setEditText(DFormat);
 }
 
 void TOKRightDlg1::FormClose() {
@@ -107,6 +116,6 @@ void TOKRightDlg1::FormClose() {
 }
 
 void TOKRightDlg1::Timer1Timer(QObject*) {
-    ui->Label1->setText(FormatDateTime(ui->Edit1->currentText(), Now()));
-    ui->Label1->adjustSize();
+    ExampleLabel()->setText(FormatDateTime(FormatBox()->currentText(), Now()));
+    ExampleLabel()->adjustSize();
 }

@@ -2,50 +2,56 @@
 
 #include "Clock.h"
 #include "DateParse.h"
-#include "DialogLook.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Unit6.h"
 #include "ui_Unit9.h"
 
-#include <QShowEvent>
-
 TForm9* Form9 = nullptr;
 int LastEdited = 0;
 
-TForm9::TForm9(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm9>()) {
-    UseDialogLookWhenShown(this);
+TForm9::TForm9(QWidget* parent)
+    : TProgramWindow(Form9, this, parent), ui(std::make_unique<Ui::TForm9>()) {
     ui->setupUi(this);
-    if (!Form9)
-        Form9 = this;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     move(200, 104);
 
-    connect(ui->Edit1, &QLineEdit::textChanged, this, &TForm9::Edit1Change);
-    connect(ui->Edit2, &QLineEdit::textChanged, this, &TForm9::Edit2Change);
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(YourTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit1Change);
+    connect(TheirTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit2Change);
+    connect(CalculateButton(), &QPushButton::clicked, this, &TForm9::Button1Click);
+    connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TForm9::~TForm9() {
-    if (Form9 == this)
-        Form9 = nullptr;
+TForm9::~TForm9() = default;
+
+QComboBox* TForm9::PersonChoice() const {
+    return ui->ComboBox1;
 }
 
-void TForm9::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+QLineEdit* TForm9::YourTimeBox() const {
+    return ui->Edit1;
+}
+
+QLineEdit* TForm9::TheirTimeBox() const {
+    return ui->Edit2;
+}
+
+QPushButton* TForm9::CalculateButton() const {
+    return ui->Button1;
+}
+
+QPushButton* TForm9::CloseButton() const {
+    return ui->Button2;
 }
 
 void TForm9::FormActivate() {
-    ui->ComboBox1->clear();
+    PersonChoice()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
-        ui->ComboBox1->addItem(People[n].Name);
-    ui->ComboBox1->setCurrentIndex(-1);
-    ui->Edit1->setText(DateToStr(Now()));
-    ui->ComboBox1->setFocus();
+        PersonChoice()->addItem(People[n].Name);
+    PersonChoice()->setCurrentIndex(-1);
+    YourTimeBox()->setText(DateToStr(Now()));
+    PersonChoice()->setFocus();
 }
 
 void TForm9::Edit1Change() {
@@ -57,15 +63,15 @@ void TForm9::Edit2Change() {
 }
 
 void TForm9::Button1Click() {
-    const int n = ui->ComboBox1->currentIndex() + 1;
+    const int n = PersonChoice()->currentIndex() + 1;
     if (n < 1 || n > PeopleCount) {
         MessageDlg(QStringLiteral("Choose a person first."), TMsgDlgType::mtInformation, mbOK);
         return;
     }
     const double offset = PersonOffset(People[n]);
     const bool fromYours = LastEdited == 1;
-    QLineEdit* source = fromYours ? ui->Edit1 : ui->Edit2;
-    QLineEdit* result = fromYours ? ui->Edit2 : ui->Edit1;
+    QLineEdit* source = fromYours ? YourTimeBox() : TheirTimeBox();
+    QLineEdit* result = fromYours ? TheirTimeBox() : YourTimeBox();
     try {
         result->setText(ShiftedTimeText(source->text(), fromYours ? offset : -offset));
     } catch (const std::exception&) {

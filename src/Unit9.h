@@ -1,7 +1,13 @@
 #pragma once
 
+#include "ProgramWindow.h"
+
 #include <QDialog>
 #include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 
 namespace Ui {
 class TForm9;
@@ -13,10 +19,17 @@ extern int LastEdited;
 
 // Time Preview: converts a date and time between the user's clock and a chosen person's.
 // It changes nothing in People or the settings.
-class TForm9 : public QDialog {
+class TForm9 : public TProgramWindow<QDialog, TForm9> {
 public:
     explicit TForm9(QWidget* parent = nullptr);
     ~TForm9() override;
+
+    // The controls by their roles.
+    QComboBox* PersonChoice() const;
+    QLineEdit* YourTimeBox() const;
+    QLineEdit* TheirTimeBox() const;
+    QPushButton* CalculateButton() const;
+    QPushButton* CloseButton() const;
 
     // Handlers, named after the control and the event.
     void FormActivate();
@@ -25,7 +38,7 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Opening() override { FormActivate(); }
 
 private:
     std::unique_ptr<Ui::TForm9> ui;

@@ -5,10 +5,9 @@
 #include "FirstRun.h"
 #include "FormatDateTime.h"
 #include "FormatSettings.h"
-#include "GuiTestHelpers.h"
+#include "GuiTestBase.h"
 #include "MessageDlg.h"
 #include "Registry.h"
-#include "StoreFixture.h"
 #include "StoreIO.h"
 #include "Timer.h"
 #include "Unit1.h"
@@ -38,39 +37,23 @@ const QString ProgramKeyHeader = u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbi
 } // namespace
 
 // The first start's import of the first version's list.
-class TestFirstRun : public QObject {
+class TestFirstRun : public TGuiTestBase {
     Q_OBJECT
 
-    StoreFixture store;
     FakeNotifyArea::Log tray;
-    QStringList boxes;
     std::unique_ptr<TForm1> form;
 
     void StartMainWindow() {
         ResetSharedState();
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
-    QStringList Lines() const { return ::Lines(form->findChild<QListWidget*>(u"ListBox1"_s)); }
+    QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
 
 private Q_SLOTS:
-    void init() {
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
-        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
-        QFile::remove(store.Path());
-        QDir(QFileInfo(store.Path()).path()).removeRecursively();
-        QFile::remove(QFileInfo(store.Path()).path());
-        boxes.clear();
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType, TMsgDlgButtons buttons) {
-            boxes << text;
-            return buttons.testFlag(mbYes) ? int(mrYes) : int(mrOk);
-        });
-    }
+    void init() { InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0)); }
     void cleanup() {
         form.reset();
-        Application->SetMainForm(nullptr);
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
+        CleanupGui();
     }
 
     // Every difference reads the same with a full stop or a decimal comma as the locale's
@@ -149,8 +132,8 @@ private Q_SLOTS:
         if (count < 0)
             for (int n = 1; n <= 150; ++n)
                 text += u"\"Difference%1\"=\"%1\"\n"_s.arg(n);
-        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + text);
-        TRegistry reg(store.Path());
+        Store().WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + text);
+        TRegistry reg(Store().Path());
         reg.RootKey = HKEY::CurrentUser;
         QVERIFY(reg.OpenKey(FirstVersionKey, false));
         const std::vector<TPerson> people = ReadFirstVersionList(reg);
@@ -196,17 +179,14 @@ private Q_SLOTS:
         QFETCH(QString, content);
         QFETCH(int, answer);
         QFETCH(QStringList, lines);
-        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + content);
-        SetMessageDlgHook([&](const QString& text, TMsgDlgType, TMsgDlgButtons buttons) {
-            boxes << text;
-            return buttons.testFlag(mbYes) ? answer : int(mrOk);
-        });
+        Store().WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + content);
+        SetConfirmAnswer(answer);
         StartMainWindow();
-        QTEST(boxes, "expectedBoxes");
+        QTEST(BoxTexts(), "expectedBoxes");
         QCOMPARE(Lines(), lines);
         QVERIFY(form->Timer1->Enabled()); // the local time goes on after an import's save
 
-        const QString saved = store.ReadFile();
+        const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"FirstRun\"=\"5/03/2024 14:07:09\""_s));
         QCOMPARE(saved.contains(u"\"TotalPeople\"="_s), !lines.isEmpty());
         if (!lines.isEmpty()) {
@@ -219,9 +199,9 @@ private Q_SLOTS:
 
         // Whatever the answer, the next start neither greets nor asks.
         form.reset();
-        boxes.clear();
+        ForgetBoxes();
         StartMainWindow();
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(BoxTexts().isEmpty());
     }
 
     // A request to end while the welcome is up ends that box, asks nothing more, lets the
@@ -271,40 +251,40 @@ private Q_SLOTS:
 
     // A failed import keeps the stored list and settings: the normal load still runs.
     void failedImportKeepsStoredList() {
-        store.WriteFile(
+        Store().WriteFile(
             u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader +
             u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Cleo\"\n"
             "\"Location1\"=\"Rome\"\n\"DiffH1\"=dword:00000000\n"
             "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n\n"_s +
             QString(FirstVersionList).replace(u"\"Number\"=\"2\""_s, u"\"Number\"=\"two\""_s));
         StartMainWindow();
-        QCOMPARE(boxes.last(), u"'two' is not a valid integer value"_s);
+        QCOMPARE(BoxTexts().last(), u"'two' is not a valid integer value"_s);
         QCOMPARE(Lines(), QStringList{u"Cleo in Rome = 5/03/2024 14:07:09"_s});
     }
 
     // A store that cannot be written: the record's failure is shown and the start goes on.
     void unwritableRecordReported() {
-        QFile blocker(QFileInfo(store.Path()).path()); // a file where the folder should be
+        QFile blocker(QFileInfo(Store().Path()).path()); // a file where the folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         StartMainWindow();
-        QCOMPARE(boxes.size(), 2);
-        QVERIFY(boxes[1].startsWith(u"Could not save the settings to"_s));
+        QCOMPARE(BoxTexts().size(), 2);
+        QVERIFY(BoxTexts()[1].startsWith(u"Could not save the settings to"_s));
         QVERIFY(form->isVisible());
         QCOMPARE(DFormat, u"c"_s);
     }
 
     // After the extras' reset the next start greets and offers the import again.
     void resetBringsTheWelcomeBack() {
-        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + FirstVersionList);
+        Store().WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + FirstVersionList);
         StartMainWindow();
         TForm10 extras;
         extras.Button2Click();
         QVERIFY(form->CloseAndEnd());
         form.reset();
-        boxes.clear();
+        ForgetBoxes();
         StartMainWindow();
-        QCOMPARE(boxes, (QStringList{u"Welcome to Orbilo2!"_s, ImportOffer}));
+        QCOMPARE(BoxTexts(), (QStringList{u"Welcome to Orbilo2!"_s, ImportOffer}));
         QCOMPARE(Lines().size(), 2);
     }
 
@@ -321,11 +301,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    TestFirstRun test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORBILO_GUI_TEST_MAIN(TestFirstRun)
 
 #include "tst_firstrun.moc"

@@ -3,9 +3,8 @@
 #include "Clock.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
-#include "GuiTestHelpers.h"
+#include "GuiTestBase.h"
 #include "MessageDlg.h"
-#include "StoreFixture.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -39,47 +38,31 @@ const QString ThreePeople =
 
 // The main window against a store file in a temporary folder, a pinned clock, fixed
 // English settings and a recording notification area.
-class TestMainWindow : public QObject {
+class TestMainWindow : public TGuiTestBase {
     Q_OBJECT
 
-    std::unique_ptr<StoreFixture> store;
     FakeNotifyArea::Log tray;
-    QStringList boxes; // message boxes shown, as "kind: text"
     std::unique_ptr<TForm1> form;
 
     // A start after the first one, from a store holding the given values.
     void Start(const QString& values) {
-        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
+        Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
 
-    template <typename T> T* Find(const char* name) const {
-        return form->findChild<T*>(QLatin1String(name));
-    }
-    QStringList Lines() const { return ::Lines(Find<QListWidget>("ListBox1")); }
-    QAction* PeopleEntry() const { return Find<QMenu>("PopupMenu1")->actions().at(2); }
+    QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
+    QAction* PeopleEntry() const { return Child<QMenu>(*form, "PopupMenu1")->actions().at(2); }
     void Minimise() { form->setWindowState(Qt::WindowMinimized); }
 
 private Q_SLOTS:
     void init() {
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
-        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0));
-        store = std::make_unique<StoreFixture>();
+        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0));
         tray = {};
-        boxes.clear();
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons) {
-            boxes << (type == TMsgDlgType::mtError ? u"error: "_s : u"other: "_s) + text;
-            return int(mrOk);
-        });
         Application->SetTitle(u"Orbilo2"_s);
     }
     void cleanup() {
         form.reset();
-        Application->SetMainForm(nullptr);
-        store.reset();
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
+        CleanupGui();
     }
 
     void startListsEveryoneWithTheirTime() {
@@ -87,17 +70,17 @@ private Q_SLOTS:
         QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
                                        u"Chen in Perth = 21:35"_s}));
         QCOMPARE(form->windowTitle(), u"Orbilo"_s);
-        QCOMPARE(Find<QLabel>("lblVersion")->text(), u"2.3"_s);
+        QCOMPARE(Child<QLabel>(*form, "lblVersion")->text(), u"2.3"_s);
         QVERIFY(form->isVisible());
-        QVERIFY(boxes.isEmpty());
-        const QList<QAction*> items = Find<QMenu>("PeopleSubmenu")->actions();
+        QVERIFY(Boxes().isEmpty());
+        const QList<QAction*> items = Child<QMenu>(*form, "PeopleSubmenu")->actions();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), u"Anna in Oslo... <Wait>"_s);
         QVERIFY(PeopleEntry()->isEnabled());
-        QVERIFY(PeopleEntry()->menu() == Find<QMenu>("PeopleSubmenu"));
+        QVERIFY(PeopleEntry()->menu() == Child<QMenu>(*form, "PeopleSubmenu"));
 
         form->Timer1Timer(nullptr);
-        QCOMPARE(Find<QLabel>("Label3")->text(), u"14:05"_s);
+        QCOMPARE(Child<QLabel>(*form, "Label3")->text(), u"14:05"_s);
     }
 
     // A refresh tick that comes in while the start-up is still filling the list does not
@@ -177,12 +160,12 @@ private Q_SLOTS:
             QString(ThreePeople).replace(u"\"DiffH2\"=dword:00000006"_s, u"\"DiffH2\"=\"six\""_s));
         QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 14:05"_s,
                                        u"Chen in Perth = 21:35"_s}));
-        QCOMPARE(boxes, QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
+        QCOMPARE(Boxes(), QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
     }
 
     void refreshKeepsSelectionAndMarksErrors() {
         Start(ThreePeople);
-        auto* list = Find<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form, "ListBox1");
         list->setCurrentRow(1);
         People[3].DiffH = 100000000; // far beyond any date that can be shown
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 6, 0, 0));
@@ -197,7 +180,7 @@ private Q_SLOTS:
     void refreshWithinAMinuteSkipsOnlyUnchangedLists() {
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 20, 0));
         Start(ThreePeople);
-        auto* list = Find<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form, "ListBox1");
         QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 40, 0));
         form->Timer2Timer(nullptr);
@@ -234,7 +217,8 @@ private Q_SLOTS:
             QCOMPARE(form->windowTitle(), expected[tick % 3]);
             QCOMPARE(tray.calls.back().record.Tip, expected[tick % 3]);
         }
-        QCOMPARE(Find<QMenu>("PeopleSubmenu")->actions().at(2)->text(), u"Chen in Perth = 21:35"_s);
+        QCOMPARE(Child<QMenu>(*form, "PeopleSubmenu")->actions().at(2)->text(),
+                 u"Chen in Perth = 21:35"_s);
 
         tray.Fire(NotifyArea::Mouse::LeftDoubleClick);
         QVERIFY(!Hidden);
@@ -288,8 +272,8 @@ private Q_SLOTS:
 
     void pauseTogglesTimersAndLabel() {
         Start(ThreePeople);
-        auto* label = Find<QLabel>("lblVersion");
-        auto* image = Find<QLabel>("Image1");
+        auto* label = Child<QLabel>(*form, "lblVersion");
+        auto* image = Child<QLabel>(*form, "Image1");
         QTest::mouseDClick(image, Qt::LeftButton);
         QVERIFY(!form->Timer1->Enabled());
         QVERIFY(!form->Timer2->Enabled());
@@ -321,9 +305,9 @@ private Q_SLOTS:
             Minimise();
         const auto quit = [&] {
             if (path == u"quit"_s)
-                Find<QPushButton>("Button3")->click();
+                Child<QPushButton>(*form, "Button3")->click();
             else if (path == u"exit"_s)
-                Find<QMenu>("PopupMenu1")->actions().at(5)->trigger();
+                Child<QMenu>(*form, "PopupMenu1")->actions().at(5)->trigger();
             else if (path == u"request"_s)
                 form->CloseAndEnd();
             else
@@ -332,33 +316,28 @@ private Q_SLOTS:
         People[2].Name = u"Bea"_s;
         QVERIFY(EndsProgram(quit));
         QVERIFY(!form->Timer1->Enabled());
-        const QString saved = store->ReadFile();
+        const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"Name2\"=\"Bea\""_s));
         QVERIFY(saved.contains(u"\"DFormat\"=\"h:mm\""_s));
         QVERIFY(saved.contains(u"\"Hidden\"=dword:0000000%1"_s.arg(hidden ? 1 : 0)));
 
         // Each path saves exactly once: with the store unwritable, one failure box each.
-        boxes.clear();
-        QFile::remove(store->Path());
-        QDir(store->Path()).removeRecursively();
-        QDir().rmdir(QFileInfo(store->Path()).path());
-        QFile blocker(QFileInfo(store->Path()).path()); // a file where the folder should be
+        ForgetBoxes();
+        QFile::remove(Store().Path());
+        QDir(Store().Path()).removeRecursively();
+        QDir().rmdir(QFileInfo(Store().Path()).path());
+        QFile blocker(QFileInfo(Store().Path()).path()); // a file where the folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         form->Timer2->SetEnabled(true);
         if (!hidden)
             form->show();
         QVERIFY(EndsProgram(quit));
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes[0].startsWith(u"error: "_s));
+        QCOMPARE(Boxes().size(), 1);
+        QVERIFY(Boxes()[0].startsWith(u"error: "_s));
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORBILO_GUI_TEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

@@ -3,10 +3,9 @@
 #include "DateParse.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
-#include "GuiTestHelpers.h"
+#include "GuiTestBase.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
-#include "StoreFixture.h"
 #include "Timer.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -62,35 +61,22 @@ QString PeopleNames() {
 
 } // namespace
 
-// The three people-editing windows against the shared table, found by their designer names,
-// with a pinned clock, fixed English settings and message boxes answered through the hook.
-class TestPeopleEditing : public QObject {
+// The three people-editing windows against the shared table, with a pinned clock, fixed
+// English settings and message boxes answered through the hook.
+class TestPeopleEditing : public TGuiTestBase {
     Q_OBJECT
 
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TForm9> form9;
-    QStringList boxes;     // message boxes shown, as "kind: text"
-    int confirmAnswer = 0; // the answer to a Yes/No box
 
-    template <typename T> T* In2(const char* name) const {
-        return form2->findChild<T*>(QLatin1String(name));
-    }
-    template <typename T> T* In8(const char* name) const {
-        return form8->findChild<T*>(QLatin1String(name));
-    }
-    template <typename T> T* In9(const char* name) const {
-        return form9->findChild<T*>(QLatin1String(name));
-    }
-    QListWidget* List2() const { return In2<QListWidget>("ListBox1"); }
-    QLineEdit* Box2(const char* name) const { return In2<QLineEdit>(name); }
+    QListWidget* List2() const { return form2->PersonList(); }
 
     // The editor as "name|location|hours|minutes|Ahead or Behind".
     QString Editor() const {
-        return QStringList(
-                   {Box2("Edit3")->text(), Box2("Edit4")->text(), Box2("Edit1")->text(),
-                    Box2("Edit2")->text(),
-                    In2<QRadioButton>("RadioButton1")->isChecked() ? u"Ahead"_s : u"Behind"_s})
+        return QStringList({form2->NameBox()->text(), form2->LocationBox()->text(),
+                            form2->HoursBox()->text(), form2->MinutesBox()->text(),
+                            form2->AheadButton()->isChecked() ? u"Ahead"_s : u"Behind"_s})
             .join(u'|');
     }
     static QString Stored(int n) {
@@ -105,10 +91,9 @@ class TestPeopleEditing : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(line)).center());
     }
-    void Click2(const char* button) { In2<QPushButton>(button)->click(); }
-    void Type(const char* box, const QString& text) {
-        Box2(box)->selectAll();
-        QTest::keyClicks(Box2(box), text);
+    static void Type(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
     }
     void Open2() {
         form2->show();
@@ -118,24 +103,14 @@ class TestPeopleEditing : public QObject {
         form9->show();
         QVERIFY(QTest::qWaitForWindowExposed(form9.get()));
     }
-    QString Their() const { return In2<QLabel>("Label9")->text(); }
+    QString Their() const { return form2->TheirTimeLabel()->text(); }
 
 private Q_SLOTS:
     void init() {
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
+        InitGui(Pinned);
         DFormat = u"h:mm"_s;
-        PinNow(Pinned);
         EditIndex = 0;
         LastEdited = 0;
-        boxes.clear();
-        confirmAnswer = mrYes;
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-            static const QString kinds[] = {u"warning"_s, u"error"_s, u"information"_s,
-                                            u"confirmation"_s};
-            boxes << kinds[int(type)] + u": "_s + text;
-            return buttons.testFlag(mbYes) ? confirmAnswer : int(mrOk);
-        });
         form2 = std::make_unique<TForm2>();
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
@@ -144,8 +119,7 @@ private Q_SLOTS:
         form9.reset();
         form8.reset();
         form2.reset();
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
+        CleanupGui();
     }
 
     // --- List Management ---
@@ -159,12 +133,12 @@ private Q_SLOTS:
         QCOMPARE(EditIndex, 1);
         QCOMPARE(Editor(), u"A|City A|1|0|Ahead"_s);
         QVERIFY(form2->Timer1->Enabled());
-        QCOMPARE(In2<QLabel>("Label10")->text(), u"<Local Time>"_s);
+        QCOMPARE(form2->LocalTimeLabel()->text(), u"<Local Time>"_s);
 
         form2->Timer1->OnTimer(form2->Timer1);
-        QCOMPARE(In2<QLabel>("Label10")->text(), u"14:05"_s);
+        QCOMPARE(form2->LocalTimeLabel()->text(), u"14:05"_s);
         QCOMPARE(Their(), u"15:05"_s);
-        In2<QRadioButton>("RadioButton2")->click();
+        form2->BehindButton()->click();
         form2->Timer1->OnTimer(form2->Timer1);
         QCOMPARE(Their(), u"13:05"_s);
     }
@@ -185,9 +159,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         SetPeople(u"A"_s);
         Open2();
-        In2<QLabel>("Label9")->setText(u"before"_s);
-        Box2("Edit1")->setText(hours);
-        Box2("Edit2")->setText(minutes);
+        form2->TheirTimeLabel()->setText(u"before"_s);
+        form2->HoursBox()->setText(hours);
+        form2->MinutesBox()->setText(minutes);
         form2->Timer1->OnTimer(form2->Timer1);
         QCOMPARE(Their(), shown);
         QCOMPARE(Stored(1), u"A|City A|1|0|Ahead"_s); // the preview stores nothing
@@ -198,20 +172,20 @@ private Q_SLOTS:
     void selectingCommitsAndLoads() {
         SetPeople(u"ABC"_s);
         Open2();
-        Type("Edit3", u"Anna"_s);
+        Type(form2->NameBox(), u"Anna"_s);
         QCOMPARE(List2()->item(0)->text(), u"Anna"_s);
         QCOMPARE(People[1].Name, u"A"_s);
-        Type("Edit4", u"Oslo"_s);
-        Type("Edit1", u"30"_s);
-        Type("Edit2", u"90"_s);
-        In2<QRadioButton>("RadioButton2")->click();
+        Type(form2->LocationBox(), u"Oslo"_s);
+        Type(form2->HoursBox(), u"30"_s);
+        Type(form2->MinutesBox(), u"90"_s);
+        form2->BehindButton()->click();
 
         ClickLine(2);
         QCOMPARE(Stored(1), u"Anna|Oslo|30|90|Behind"_s);
         QCOMPARE(EditIndex, 3);
         QCOMPARE(Editor(), u"C|City C|3|0|Ahead"_s);
 
-        Type("Edit3", u"Cleo"_s);
+        Type(form2->NameBox(), u"Cleo"_s);
         QTest::keyClick(List2(), Qt::Key_Up);
         QCOMPARE(People[3].Name, u"Cleo"_s);
         QCOMPARE(EditIndex, 2);
@@ -223,7 +197,7 @@ private Q_SLOTS:
                           list->visualItemRect(list->item(0)).center());
         QCOMPARE(EditIndex, 1);
         QCOMPARE(Editor(), u"Anna|Oslo|30|90|Behind"_s);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(Boxes().isEmpty());
     }
 
     // A box without a number stops the commit where it fails; once mended, a click on the
@@ -231,19 +205,19 @@ private Q_SLOTS:
     void failedCommitOnSelection() {
         SetPeople(u"ABC"_s);
         Open2();
-        Type("Edit3", u"Anna"_s);
-        Type("Edit4", u"Oslo"_s);
-        Type("Edit1", u"five"_s);
+        Type(form2->NameBox(), u"Anna"_s);
+        Type(form2->LocationBox(), u"Oslo"_s);
+        Type(form2->HoursBox(), u"five"_s);
         ClickLine(1);
-        QCOMPARE(boxes, QStringList({u"error: 'five' is not a valid integer value"_s}));
+        QCOMPARE(Boxes(), QStringList({u"error: 'five' is not a valid integer value"_s}));
         QCOMPARE(Stored(1), u"Anna|Oslo|1|0|Ahead"_s);
         QCOMPARE(List2()->currentRow(), 1);
         QCOMPARE(EditIndex, 1);
         QCOMPARE(Editor(), u"Anna|Oslo|five|0|Ahead"_s);
 
-        Type("Edit1", u"5"_s);
+        Type(form2->HoursBox(), u"5"_s);
         ClickLine(1);
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(Boxes().size(), 1);
         QCOMPARE(Stored(1), u"Anna|Oslo|5|0|Ahead"_s);
         QCOMPARE(EditIndex, 2);
         QCOMPARE(Editor(), u"B|City B|2|0|Behind"_s);
@@ -253,8 +227,8 @@ private Q_SLOTS:
     void addKeepsWhatIsTypedForTheNewPerson() {
         SetPeople(u"AB"_s);
         Open2();
-        Type("Edit3", u"Anna"_s);
-        Click2("Button2");
+        Type(form2->NameBox(), u"Anna"_s);
+        form2->AddButton()->click();
         QCOMPARE(PeopleCount, 3);
         QCOMPARE(People[1].Name, u"Anna"_s);
         // A line shows the name as typed until the next refill.
@@ -263,13 +237,13 @@ private Q_SLOTS:
         QCOMPARE(EditIndex, 3);
         QCOMPARE(Editor(), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
 
-        Type("Edit3", u"Zoe"_s);
+        Type(form2->NameBox(), u"Zoe"_s);
         ClickLine(0);
         QCOMPARE(People[3].Name, u"Zoe"_s);
 
-        Click2("Button2");
-        Type("Edit3", u"Yan"_s);
-        Click2("Button1");
+        form2->AddButton()->click();
+        Type(form2->NameBox(), u"Yan"_s);
+        form2->CloseButton()->click();
         QCOMPARE(PeopleNames(), u"AnnaBZoeYan"_s);
         QCOMPARE(form2->result(), int(QDialog::Accepted));
         QVERIFY(form2->isHidden());
@@ -281,7 +255,7 @@ private Q_SLOTS:
         People[3].Name = u"left over"_s;
         People[3].DiffM = 45;
         Open2();
-        Click2("Button2");
+        form2->AddButton()->click();
         QCOMPARE(Stored(3), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
     }
 
@@ -302,9 +276,9 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         PeopleCount = count;
         Open2();
-        Click2("Button2");
+        form2->AddButton()->click();
         QCOMPARE(PeopleCount, after);
-        QCOMPARE(boxes, shown);
+        QCOMPARE(Boxes(), shown);
         QCOMPARE(List2()->count(), after);
     }
 
@@ -314,14 +288,14 @@ private Q_SLOTS:
         Open2();
         QCOMPARE(EditIndex, -1);
         QCOMPARE(Editor(), u"||0|0|Ahead"_s);
-        Click2("Button2");
+        form2->AddButton()->click();
         QCOMPARE(Editor(), u"<NewPerson>|<Unknown>|0|0|Ahead"_s);
-        Type("Edit3", u"Anna"_s);
-        Type("Edit4", u"Oslo"_s);
-        Type("Edit1", u"1"_s);
-        Type("Edit2", u"30"_s);
-        In2<QRadioButton>("RadioButton2")->click();
-        Click2("Button1");
+        Type(form2->NameBox(), u"Anna"_s);
+        Type(form2->LocationBox(), u"Oslo"_s);
+        Type(form2->HoursBox(), u"1"_s);
+        Type(form2->MinutesBox(), u"30"_s);
+        form2->BehindButton()->click();
+        form2->CloseButton()->click();
         QCOMPARE(PeopleCount, 1);
         QCOMPARE(Stored(1), u"Anna|Oslo|1|30|Behind"_s);
     }
@@ -332,10 +306,11 @@ private Q_SLOTS:
         SetPeople(u"ABCDE"_s);
         Open2();
         ClickLine(1);
-        Type("Edit3", u"Bea"_s);
-        Click2("Button3");
-        QCOMPARE(boxes, QStringList(
-                            {u"confirmation: Are you sure you want to remove B from the list?"_s}));
+        Type(form2->NameBox(), u"Bea"_s);
+        form2->RemoveButton()->click();
+        QCOMPARE(
+            Boxes(),
+            QStringList({u"confirmation: Are you sure you want to remove B from the list?"_s}));
         QCOMPARE(PeopleNames(), u"AECD"_s);
         QCOMPARE(Stored(2), u"E|City E|5|0|Ahead"_s);
         QCOMPARE(People[5].Name, u"E"_s); // the slot past the end keeps its copy
@@ -344,8 +319,8 @@ private Q_SLOTS:
         QCOMPARE(EditIndex, -1);
         QCOMPARE(Editor(), u"||0|0|Ahead"_s);
 
-        Type("Edit3", u"typed"_s);
-        Click2("Button1");
+        Type(form2->NameBox(), u"typed"_s);
+        form2->CloseButton()->click();
         QCOMPARE(PeopleNames(), u"AECD"_s);
         QCOMPARE(Stored(2), u"E|City E|5|0|Ahead"_s);
     }
@@ -354,7 +329,7 @@ private Q_SLOTS:
         SetPeople(u"ABC"_s);
         Open2();
         ClickLine(2);
-        Click2("Button3");
+        form2->RemoveButton()->click();
         QCOMPARE(PeopleNames(), u"AB"_s);
     }
 
@@ -363,8 +338,8 @@ private Q_SLOTS:
         SetPeople(u"AB"_s);
         Open2();
         ClickLine(1);
-        Click2("Button3");
-        Click2("Button1");
+        form2->RemoveButton()->click();
+        form2->CloseButton()->click();
         QCOMPARE(PeopleCount, 1);
         QCOMPARE(Stored(1), u"A|City A|1|0|Ahead"_s);
     }
@@ -382,15 +357,15 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         SetPeople(u"ABC"_s);
         Open2();
-        confirmAnswer = mrNo;
+        SetConfirmAnswer(mrNo);
         if (select)
             ClickLine(1);
         else
             List2()->clearSelection();
         const QString editor = Editor();
         const int bound = EditIndex;
-        Click2("Button3");
-        QCOMPARE(boxes, QStringList({shown}));
+        form2->RemoveButton()->click();
+        QCOMPARE(Boxes(), QStringList({shown}));
         QCOMPARE(PeopleNames(), u"ABC"_s);
         QCOMPARE(EditIndex, bound);
         QCOMPARE(Editor(), editor);
@@ -400,7 +375,7 @@ private Q_SLOTS:
     void popupAddAndRemove() {
         SetPeople(u"AB"_s);
         Open2();
-        auto* popup = In2<QMenu>("PopupMenu1");
+        auto* popup = form2->PopupMenu1;
         const QList<QAction*> entries = popup->actions();
         QCOMPARE(entries.size(), 4);
         QCOMPARE(entries[0]->text(), u"Add"_s);
@@ -420,11 +395,11 @@ private Q_SLOTS:
     void closeWithLettersInMinutes() {
         SetPeople(u"AB"_s);
         Open2();
-        Type("Edit3", u"Anna"_s);
-        Type("Edit1", u"7"_s);
-        Type("Edit2", u"half"_s);
-        Click2("Button1");
-        QCOMPARE(boxes, QStringList({u"error: 'half' is not a valid integer value"_s}));
+        Type(form2->NameBox(), u"Anna"_s);
+        Type(form2->HoursBox(), u"7"_s);
+        Type(form2->MinutesBox(), u"half"_s);
+        form2->CloseButton()->click();
+        QCOMPARE(Boxes(), QStringList({u"error: 'half' is not a valid integer value"_s}));
         QVERIFY(form2->isVisible());
         QVERIFY(!form2->Timer1->Enabled());
         QCOMPARE(Stored(1), u"Anna|City A|7|0|Ahead"_s);
@@ -434,8 +409,8 @@ private Q_SLOTS:
     void closeBoxCommitsNothing() {
         SetPeople(u"AB"_s);
         Open2();
-        Type("Edit3", u"Anna"_s);
-        QTest::keyClick(Box2("Edit3"), Qt::Key_Escape);
+        Type(form2->NameBox(), u"Anna"_s);
+        QTest::keyClick(form2->NameBox(), Qt::Key_Escape);
         QVERIFY(form2->isVisible());
         form2->close();
         QVERIFY(form2->isHidden());
@@ -459,13 +434,13 @@ private Q_SLOTS:
         SetPeople(u"ABC"_s);
         Open2();
         ClickLine(1);
-        Type("Edit3", u"Bea"_s);
-        WithModal([this] { In2<QMenu>("PopupMenu1")->actions().at(3)->trigger(); },
+        Type(form2->NameBox(), u"Bea"_s);
+        WithModal([this] { form2->PopupMenu1->actions().at(3)->trigger(); },
                   [this, confirm] {
                       QVERIFY(form8->isVisible());
-                      In8<QListWidget>("ListBox1")->setCurrentRow(2);
-                      In8<QToolButton>("SpeedButton1")->click();
-                      In8<QPushButton>(confirm ? "Button1" : "Button2")->click();
+                      Child<QListWidget>(*form8, "ListBox1")->setCurrentRow(2);
+                      Child<QToolButton>(*form8, "SpeedButton1")->click();
+                      Child<QPushButton>(*form8, confirm ? "Button1" : "Button2")->click();
                   });
         if (confirm) {
             QCOMPARE(PeopleNames(), u"ACB"_s);
@@ -477,9 +452,9 @@ private Q_SLOTS:
             QCOMPARE(PeopleNames(), u"ABC"_s);
             QCOMPARE(List2()->currentRow(), 1);
             QCOMPARE(EditIndex, 2);
-            QCOMPARE(Box2("Edit3")->text(), u"Bea"_s);
+            QCOMPARE(form2->NameBox()->text(), u"Bea"_s);
         }
-        Click2("Button1");
+        form2->CloseButton()->click();
         QCOMPARE(People[confirm ? 3 : 2].Name, confirm ? u"B"_s : u"Bea"_s);
     }
 
@@ -502,8 +477,8 @@ private Q_SLOTS:
         QFETCH(QString, after);
         SetPeople(u"A"_s);
         Open2();
-        auto* arrows = In2<TUpDown>("UpDown1");
-        QLineEdit* box = Box2("Edit1");
+        auto* arrows = form2->HoursArrows();
+        QLineEdit* box = form2->HoursBox();
         QCOMPARE(arrows->Associate(), box);
         box->setText(start);
         for (const QChar c : clicks) {
@@ -523,12 +498,12 @@ private Q_SLOTS:
     void minuteArrowsRange() {
         SetPeople(u"A"_s);
         Open2();
-        auto* arrows = In2<TUpDown>("UpDown2");
-        QCOMPARE(arrows->Associate(), Box2("Edit2"));
-        Box2("Edit2")->setText(u"58"_s);
+        auto* arrows = form2->MinutesArrows();
+        QCOMPARE(arrows->Associate(), form2->MinutesBox());
+        form2->MinutesBox()->setText(u"58"_s);
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, 2));
-        QCOMPARE(Box2("Edit2")->text(), u"59"_s);
+        QCOMPARE(form2->MinutesBox()->text(), u"59"_s);
     }
 
     // --- Reorder ---
@@ -544,15 +519,15 @@ private Q_SLOTS:
         QFETCH(QString, ending);
         QFETCH(bool, confirmed);
         SetPeople(u"ABCD"_s);
-        auto* list = In8<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form8, "ListBox1");
         int result = -1;
         WithModal([&] { result = form8->exec(); },
                   [&] {
                       QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
                       QVERIFY(list->selectedItems().isEmpty());
                       list->setCurrentRow(2);
-                      In8<QToolButton>("SpeedButton1")->click();
-                      In8<QToolButton>("SpeedButton1")->click();
+                      Child<QToolButton>(*form8, "SpeedButton1")->click();
+                      Child<QToolButton>(*form8, "SpeedButton1")->click();
                       QCOMPARE(Lines(list), QStringList({u"C"_s, u"A"_s, u"B"_s, u"D"_s}));
                       QCOMPARE(list->currentRow(), 0);
                       QCOMPARE(PeopleNames(), u"ABCD"_s); // only the copy moves
@@ -586,23 +561,23 @@ private Q_SLOTS:
         QFETCH(QString, arrow);
         SetPeople(u"ABC"_s);
         form8->show();
-        auto* list = In8<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form8, "ListBox1");
         list->setCurrentRow(line);
         form8->findChild<QToolButton*>(arrow)->click();
         QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(list->currentRow(), line);
-        In8<QPushButton>("Button1")->click();
+        Child<QPushButton>(*form8, "Button1")->click();
         QCOMPARE(PeopleNames(), u"ABC"_s);
     }
 
     void moveDown() {
         SetPeople(u"ABC"_s);
         form8->show();
-        auto* list = In8<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form8, "ListBox1");
         list->setCurrentRow(0);
-        In8<QToolButton>("SpeedButton2")->click();
+        Child<QToolButton>(*form8, "SpeedButton2")->click();
         QCOMPARE(list->currentRow(), 1);
-        In8<QPushButton>("Button1")->click();
+        Child<QPushButton>(*form8, "Button1")->click();
         QCOMPARE(PeopleNames(), u"BAC"_s);
     }
 
@@ -613,8 +588,8 @@ private Q_SLOTS:
         Open2();
         WithModal([this] { form2->ReorderList1Click(); },
                   [this] {
-                      QCOMPARE(In8<QListWidget>("ListBox1")->count(), 0);
-                      In8<QPushButton>("Button1")->click();
+                      QCOMPARE(Child<QListWidget>(*form8, "ListBox1")->count(), 0);
+                      Child<QPushButton>(*form8, "Button1")->click();
                   });
         QCOMPARE(PeopleCount, 0);
         QCOMPARE(People[1].Name, u"left over"_s);
@@ -627,14 +602,14 @@ private Q_SLOTS:
     void firstOpeningConvertsMidnightToday() {
         SetPeople(u"ABC"_s);
         Open9();
-        auto* who = In9<QComboBox>("ComboBox1");
+        auto* who = Child<QComboBox>(*form9, "ComboBox1");
         QCOMPARE(who->count(), 3);
         QCOMPARE(who->currentIndex(), -1);
-        QCOMPARE(In9<QLineEdit>("Edit1")->text(), u"5/03/2024"_s);
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"5/03/2024"_s);
         QCOMPARE(LastEdited, 1);
         who->setCurrentIndex(2); // C, 3 hours ahead
-        In9<QPushButton>("Button1")->click();
-        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"3:00"_s);
+        Child<QPushButton>(*form9, "Button1")->click();
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"3:00"_s);
         QCOMPARE(LastEdited, 2);
     }
 
@@ -665,15 +640,15 @@ private Q_SLOTS:
         People[2].DiffM = minutes;
         People[2].Ahead = ahead;
         Open9();
-        In9<QComboBox>("ComboBox1")->setCurrentIndex(1);
-        QLineEdit* from = In9<QLineEdit>(typedYours ? "Edit1" : "Edit2");
-        QLineEdit* to = In9<QLineEdit>(typedYours ? "Edit2" : "Edit1");
+        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(1);
+        QLineEdit* from = Child<QLineEdit>(*form9, typedYours ? "Edit1" : "Edit2");
+        QLineEdit* to = Child<QLineEdit>(*form9, typedYours ? "Edit2" : "Edit1");
         from->clear();
         QTest::keyClicks(from, typed);
         QTest::keyClick(from, Qt::Key_Return); // Calculate is the default button
         QCOMPARE(to->text(), converted);
 
-        In9<QPushButton>("Button1")->click();
+        Child<QPushButton>(*form9, "Button1")->click();
         QCOMPARE(from->text(), typed);
         // Writing the same text again is no change: the direction stays.
         QCOMPARE(LastEdited, typedYours ? 2 : 1);
@@ -695,44 +670,44 @@ private Q_SLOTS:
         DFormat = format;
         SetPeople(u"A"_s);
         Open9();
-        In9<QComboBox>("ComboBox1")->setCurrentIndex(0);
-        QLineEdit* yours = In9<QLineEdit>("Edit1");
-        QLineEdit* theirs = In9<QLineEdit>("Edit2");
+        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(0);
+        QLineEdit* yours = Child<QLineEdit>(*form9, "Edit1");
+        QLineEdit* theirs = Child<QLineEdit>(*form9, "Edit2");
         yours->setText(typed);
-        In9<QPushButton>("Button1")->click();
+        Child<QPushButton>(*form9, "Button1")->click();
         QCOMPARE(theirs->text() == failure, !firstWorks);
-        In9<QPushButton>("Button1")->click();
+        Child<QPushButton>(*form9, "Button1")->click();
         QCOMPARE(yours->text(), failure);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(Boxes().isEmpty());
     }
 
     // Writing the same date again at a reopening is no change of the box.
     void reopeningTheSameDayKeepsTheDirection() {
         SetPeople(u"A"_s);
         Open9();
-        In9<QLineEdit>("Edit2")->setText(u"5/3/2024 9:00"_s);
+        Child<QLineEdit>(*form9, "Edit2")->setText(u"5/3/2024 9:00"_s);
         QCOMPARE(LastEdited, 2);
-        In9<QPushButton>("Button2")->click();
+        Child<QPushButton>(*form9, "Button2")->click();
         QVERIFY(form9->isHidden());
         Open9();
-        QCOMPARE(In9<QComboBox>("ComboBox1")->currentIndex(), -1);
-        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"5/3/2024 9:00"_s);
+        QCOMPARE(Child<QComboBox>(*form9, "ComboBox1")->currentIndex(), -1);
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"5/3/2024 9:00"_s);
         QCOMPARE(LastEdited, 2);
     }
 
     void calculateWithoutAPerson() {
         SetPeople(u"A"_s);
         Open9();
-        In9<QLineEdit>("Edit2")->setText(u"kept"_s);
-        In9<QPushButton>("Button1")->click();
-        QCOMPARE(boxes, QStringList({u"information: Choose a person first."_s}));
-        QCOMPARE(In9<QLineEdit>("Edit1")->text(), u"5/03/2024"_s);
-        QCOMPARE(In9<QLineEdit>("Edit2")->text(), u"kept"_s);
+        Child<QLineEdit>(*form9, "Edit2")->setText(u"kept"_s);
+        Child<QPushButton>(*form9, "Button1")->click();
+        QCOMPARE(Boxes(), QStringList({u"information: Choose a person first."_s}));
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"5/03/2024"_s);
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"kept"_s);
     }
 
     void escapeClosesTimePreview() {
         Open9();
-        QTest::keyClick(In9<QLineEdit>("Edit1"), Qt::Key_Escape);
+        QTest::keyClick(Child<QLineEdit>(*form9, "Edit1"), Qt::Key_Escape);
         QVERIFY(form9->isHidden());
         QCOMPARE(form9->result(), int(QDialog::Rejected));
     }
@@ -757,39 +732,26 @@ private Q_SLOTS:
 
 // The main window opens the windows, rebuilds its list and People submenu afterwards, and
 // the edits reach the store file at quit.
-class TestListRebuild : public QObject {
+class TestListRebuild : public TGuiTestBase {
     Q_OBJECT
 
-    std::unique_ptr<StoreFixture> store;
     FakeNotifyArea::Log tray;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TForm9> form9;
 
-    template <typename T> T* In1(const char* name) const {
-        return form->findChild<T*>(QLatin1String(name));
-    }
-    template <typename T> T* In2(const char* name) const {
-        return form2->findChild<T*>(QLatin1String(name));
-    }
     QStringList Submenu() const {
         QStringList texts;
-        for (const QAction* item : In1<QMenu>("PeopleSubmenu")->actions())
+        for (const QAction* item : Child<QMenu>(*form, "PeopleSubmenu")->actions())
             texts << item->text();
         return texts;
     }
 
 private Q_SLOTS:
     void init() {
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
-        PinNow(Pinned);
-        SetMessageDlgHook([](const QString&, TMsgDlgType, TMsgDlgButtons buttons) {
-            return buttons.testFlag(mbYes) ? int(mrYes) : int(mrOk);
-        });
-        store = std::make_unique<StoreFixture>();
-        store->WriteProgramKey(
+        InitGui(Pinned);
+        Store().WriteProgramKey(
             u"\"SavePos\"=dword:00000000\n\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
             "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
             "\"DelayM\"=dword:00000001\n\"DFormat\"=\"h:mm\"\n\"TotalPeople\"=dword:00000002\n"
@@ -808,10 +770,7 @@ private Q_SLOTS:
         form8.reset();
         form2.reset();
         form.reset();
-        Application->SetMainForm(nullptr);
-        store.reset();
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
+        CleanupGui();
     }
 
     void addingReachesListSubmenuAndStore_data() {
@@ -825,20 +784,20 @@ private Q_SLOTS:
         WithModal(
             [&] {
                 if (fromPopup)
-                    In1<QMenu>("PopupMenu2")->actions().at(0)->trigger();
+                    Child<QMenu>(*form, "PopupMenu2")->actions().at(0)->trigger();
                 else
-                    In1<QPushButton>("Button2")->click();
+                    Child<QPushButton>(*form, "Button2")->click();
             },
             [&] {
                 QVERIFY(form2->isVisible());
-                In2<QPushButton>("Button2")->click();
-                In2<QLineEdit>("Edit3")->setText(u"Chen & Co"_s);
-                In2<QLineEdit>("Edit4")->setText(u"Perth"_s);
-                In2<QLineEdit>("Edit1")->setText(u"7"_s);
-                In2<QLineEdit>("Edit2")->setText(u"30"_s);
-                In2<QPushButton>("Button1")->click();
+                form2->AddButton()->click();
+                form2->NameBox()->setText(u"Chen & Co"_s);
+                form2->LocationBox()->setText(u"Perth"_s);
+                form2->HoursBox()->setText(u"7"_s);
+                form2->MinutesBox()->setText(u"30"_s);
+                form2->CloseButton()->click();
             });
-        auto* list = In1<QListWidget>("ListBox1");
+        auto* list = Child<QListWidget>(*form, "ListBox1");
         QStringList lines;
         for (int i = 0; i < list->count(); ++i)
             lines << list->item(i)->text();
@@ -854,8 +813,9 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), u"Chen & Co in Perth: 21:35 - Orbilo"_s);
         QCOMPARE(Submenu().at(2), u"Chen && Co in Perth = 21:35"_s);
 
-        QVERIFY(EndsProgram([this] { In1<QMenu>("PopupMenu1")->actions().at(5)->trigger(); }));
-        const QString saved = store->ReadFile();
+        QVERIFY(
+            EndsProgram([this] { Child<QMenu>(*form, "PopupMenu1")->actions().at(5)->trigger(); }));
+        const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000003"_s));
         QVERIFY(saved.contains(u"\"Name3\"=\"Chen & Co\""_s));
         QVERIFY(saved.contains(u"\"Location3\"=\"Perth\""_s));
@@ -867,27 +827,27 @@ private Q_SLOTS:
     // Each line reads the name and ": <Wait>" until the refresh right after replaces it;
     // with the window shown the submenu keeps its waiting captions.
     void removingShrinksTheSubmenu() {
-        WithModal([this] { In1<QPushButton>("Button2")->click(); },
+        WithModal([this] { Child<QPushButton>(*form, "Button2")->click(); },
                   [this] {
-                      auto* list = In2<QListWidget>("ListBox1");
+                      auto* list = form2->PersonList();
                       list->setCurrentRow(0);
-                      In2<QPushButton>("Button3")->click();
+                      form2->RemoveButton()->click();
                       form2->close(); // the close box: the result does not matter
                   });
         QCOMPARE(PeopleCount, 1);
-        QCOMPARE(In1<QListWidget>("ListBox1")->count(), 1);
-        QCOMPARE(In1<QListWidget>("ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->count(), 1);
+        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
         QCOMPARE(Submenu(), QStringList({u"Ben in Lima... <Wait>"_s}));
 
-        QVERIFY(EndsProgram([this] { In1<QPushButton>("Button3")->click(); }));
-        const QString saved = store->ReadFile();
+        QVERIFY(EndsProgram([this] { Child<QPushButton>(*form, "Button3")->click(); }));
+        const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000001"_s));
         QVERIFY(saved.contains(u"\"Name1\"=\"Ben\""_s));
         QVERIFY(!saved.contains(u"\"Name2\""_s));
     }
 
     void reorderReachesTheStore() {
-        WithModal([this] { In1<QPushButton>("Button2")->click(); },
+        WithModal([this] { Child<QPushButton>(*form, "Button2")->click(); },
                   [this] {
                       WithModal([this] { form2->ReorderList1Click(); },
                                 [this] {
@@ -896,11 +856,11 @@ private Q_SLOTS:
                                     form8->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
                                     form8->findChild<QPushButton*>(u"Button1"_s)->click();
                                 });
-                      In2<QPushButton>("Button1")->click();
+                      form2->CloseButton()->click();
                   });
-        QCOMPARE(In1<QListWidget>("ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
-        QVERIFY(EndsProgram([this] { In1<QPushButton>("Button3")->click(); }));
-        QVERIFY(store->ReadFile().contains(u"\"Name1\"=\"Ben\""_s));
+        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QVERIFY(EndsProgram([this] { Child<QPushButton>(*form, "Button3")->click(); }));
+        QVERIFY(Store().ReadFile().contains(u"\"Name1\"=\"Ben\""_s));
     }
 
     void timePreviewEntries_data() {
@@ -923,19 +883,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    int status = 0;
-    {
-        TestPeopleEditing test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        TestListRebuild test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
-}
+ORBILO_GUI_TEST_MAIN(TestPeopleEditing, TestListRebuild)
 
 #include "tst_peopleediting.moc"

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Exceptions.h"
+#include "GuiTestMain.h"
 #include "MessageDlg.h"
 #include "Timer.h"
 
@@ -212,10 +213,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    TApplication app(argc, argv);
-    TestPlatform test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORBILO_GUI_TEST_MAIN(TestPlatform)
 
 #include "tst_platform.moc"

@@ -2,9 +2,8 @@
 #include "Clock.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
-#include "GuiTestHelpers.h"
+#include "GuiTestBase.h"
 #include "MessageDlg.h"
-#include "StoreFixture.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -28,35 +27,24 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {} // namespace
-
 // The settings window and the windows reached from it, against the shared settings, a
 // pinned clock, fixed English settings and a store file in a temporary folder.
-class TestSettings : public QObject {
+class TestSettings : public TGuiTestBase {
     Q_OBJECT
 
-    std::unique_ptr<StoreFixture> store;
     std::unique_ptr<TForm4> settings;
     std::unique_ptr<TAboutBox> about;
     std::unique_ptr<TOKRightDlg1> dateFormat;
     std::unique_ptr<TForm10> extras;
-    QStringList boxes;
-
-    template <typename T> T* Find(QWidget* window, const char* name) const {
-        return window->findChild<T*>(QLatin1String(name));
-    }
-    template <typename T> T* InSettings(const char* name) const {
-        return Find<T>(settings.get(), name);
-    }
 
     FakeNotifyArea::Log tray;
     std::unique_ptr<TForm1> main;
 
     void StartMainWindow() {
-        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n\"SavePos\"=dword:00000000\n"
-                               "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000000\n"
-                               "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
-                               "\"DelayM\"=dword:00000002\n\"DFormat\"=\"h:mm\"\n"_s);
+        Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n\"SavePos\"=dword:00000000\n"
+                                "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000000\n"
+                                "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
+                                "\"DelayM\"=dword:00000002\n\"DFormat\"=\"h:mm\"\n"_s);
         main = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
     QAction* PeopleEntry() const {
@@ -76,18 +64,10 @@ class TestSettings : public QObject {
 
 private Q_SLOTS:
     void init() {
-        ResetSharedState();
+        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
         Delay = 1;
         DelayM = 2;
         DFormat = u"c"_s;
-        FormatSettings = EnglishFormatSettings();
-        PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
-        store = std::make_unique<StoreFixture>();
-        boxes.clear();
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
-            boxes << text;
-            return int(mrOk);
-        });
         settings = std::make_unique<TForm4>();
         about = std::make_unique<TAboutBox>();
         dateFormat = std::make_unique<TOKRightDlg1>();
@@ -95,14 +75,11 @@ private Q_SLOTS:
     }
     void cleanup() {
         main.reset();
-        Application->SetMainForm(nullptr);
         extras.reset();
         dateFormat.reset();
         about.reset();
         settings.reset();
-        store.reset();
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
+        CleanupGui();
     }
 
     // Each is fitted to its texts when first shown, and keeps that size.
@@ -155,9 +132,9 @@ private Q_SLOTS:
         Delay = delay;
         DelayM = delay;
         RunSettings([&] {
-            QCOMPARE(InSettings<QSlider>("TrackBar1")->value(), position);
-            QCOMPARE(InSettings<QLabel>("Label2")->text(), text);
-            QCOMPARE(InSettings<QLabel>("Label4")->text(), text);
+            QCOMPARE(Child<QSlider>(*settings, "TrackBar1")->value(), position);
+            QCOMPARE(Child<QLabel>(*settings, "Label2")->text(), text);
+            QCOMPARE(Child<QLabel>(*settings, "Label4")->text(), text);
             Click(settings.get(), "Button2");
         });
         QCOMPARE(Delay, delay);
@@ -170,12 +147,12 @@ private Q_SLOTS:
         PeopleMenu = true;
         DFormat = u"h:mm"_s;
         RunSettings([&] {
-            QVERIFY(InSettings<QCheckBox>("CheckBox1")->isChecked());
-            QVERIFY(!InSettings<QCheckBox>("CheckBox2")->isChecked());
-            QVERIFY(!InSettings<QCheckBox>("CheckBox4")->isChecked());
-            QVERIFY(InSettings<QCheckBox>("CheckBox3")->isChecked());
-            QVERIFY(!InSettings<QCheckBox>("CheckBox3")->isEnabled());
-            QCOMPARE(InSettings<QPushButton>("Button4")->toolTip(), u"h:mm"_s);
+            QVERIFY(Child<QCheckBox>(*settings, "CheckBox1")->isChecked());
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox2")->isChecked());
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox4")->isChecked());
+            QVERIFY(Child<QCheckBox>(*settings, "CheckBox3")->isChecked());
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox3")->isEnabled());
+            QCOMPARE(Child<QPushButton>(*settings, "Button4")->toolTip(), u"h:mm"_s);
             Click(settings.get(), "Button1");
         });
     }
@@ -184,17 +161,17 @@ private Q_SLOTS:
         Tray = true;
         PeopleMenu = true;
         const int result = RunSettings([&] {
-            QSlider* bar = InSettings<QSlider>("TrackBar2");
+            QSlider* bar = Child<QSlider>(*settings, "TrackBar2");
             bar->setFocus();
             QTest::keyClick(bar, Qt::Key_End);
-            QCOMPARE(InSettings<QLabel>("Label4")->text(), u"60 seconds"_s);
+            QCOMPARE(Child<QLabel>(*settings, "Label4")->text(), u"60 seconds"_s);
             QTest::keyClick(bar, Qt::Key_PageDown);
             QCOMPARE(bar->value(), 58);
             QTest::keyClick(bar, Qt::Key_Left);
             QCOMPARE(bar->value(), 57);
-            InSettings<QCheckBox>("CheckBox4")->click();
-            QVERIFY(!InSettings<QCheckBox>("CheckBox3")->isEnabled());
-            QVERIFY(InSettings<QCheckBox>("CheckBox3")->isChecked());
+            Child<QCheckBox>(*settings, "CheckBox4")->click();
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox3")->isEnabled());
+            QVERIFY(Child<QCheckBox>(*settings, "CheckBox3")->isChecked());
             Click(settings.get(), "Button1");
         });
         QCOMPARE(result, int(QDialog::Accepted));
@@ -207,11 +184,11 @@ private Q_SLOTS:
     // Neither button is the default or the cancel button.
     void keysCloseNothingUnlessAButtonHasFocus() {
         const int result = RunSettings([&] {
-            InSettings<QSlider>("TrackBar1")->setFocus();
+            Child<QSlider>(*settings, "TrackBar1")->setFocus();
             QTest::keyClick(settings.get(), Qt::Key_Escape);
             QTest::keyClick(settings.get(), Qt::Key_Return);
             QVERIFY(settings->isVisible());
-            InSettings<QPushButton>("Button2")->setFocus();
+            Child<QPushButton>(*settings, "Button2")->setFocus();
             QTest::keyClick(settings.get(), Qt::Key_Return);
         });
         QCOMPARE(result, int(QDialog::Rejected));
@@ -226,15 +203,15 @@ private Q_SLOTS:
                 box->setCurrentIndex(5);
                 Click(dialog, "Button1");
             });
-            InSettings<QPushButton>("Button4")->click();
+            Child<QPushButton>(*settings, "Button4")->click();
             QCOMPARE(DFormat, u"h:mm"_s);
-            QCOMPARE(InSettings<QPushButton>("Button4")->toolTip(), u"h:mm"_s);
+            QCOMPARE(Child<QPushButton>(*settings, "Button4")->toolTip(), u"h:mm"_s);
 
             WhenModal([](QWidget* dialog) {
                 dialog->findChild<QComboBox*>(u"Edit1"_s)->setEditText(u"yyyy"_s);
                 Click(dialog, "Button2");
             });
-            InSettings<QPushButton>("Button4")->click();
+            Child<QPushButton>(*settings, "Button4")->click();
             QCOMPARE(DFormat, u"h:mm"_s);
             Click(settings.get(), "Button2");
         });
@@ -244,34 +221,34 @@ private Q_SLOTS:
     void emptyDateFormatGivesNoHint() {
         DFormat.clear();
         RunSettings([&] {
-            QVERIFY(InSettings<QPushButton>("Button4")->toolTip().isEmpty());
+            QVERIFY(Child<QPushButton>(*settings, "Button4")->toolTip().isEmpty());
             Click(settings.get(), "Button2");
         });
     }
 
     void aboutFromSettingsReturnsToIt() {
         RunSettings([&] {
-            InSettings<QCheckBox>("CheckBox1")->setChecked(true);
+            Child<QCheckBox>(*settings, "CheckBox1")->setChecked(true);
             WhenModal([](QWidget* box) {
                 QCOMPARE(box->findChild<QLabel*>(u"lblVersion"_s)->text(), u"2.3"_s);
                 Click(box, "Button1");
             });
-            InSettings<QPushButton>("Button3")->click();
-            QVERIFY(InSettings<QCheckBox>("CheckBox1")->isChecked());
+            Child<QPushButton>(*settings, "Button3")->click();
+            QVERIFY(Child<QCheckBox>(*settings, "CheckBox1")->isChecked());
             Click(settings.get(), "Button2");
         });
     }
 
     // Any mouse button released over the invisible top right corner opens the extras.
     void cornerOpensExtras() {
-        store->WriteProgramKey(u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n"_s);
+        Store().WriteProgramKey(u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n"_s);
         RunSettings([&] {
             QString shown;
             WhenModal([&](QWidget* window) {
                 shown = window->findChild<QLabel*>(u"Label4"_s)->text();
                 Click(window, "Button3");
             });
-            QWidget* corner = Find<QWidget>(settings.get(), "Shape1");
+            QWidget* corner = Child<QWidget>(*settings, "Shape1");
             QCOMPARE(corner->geometry(), QRect(280, 0, 25, 17));
             QTest::mouseRelease(corner, Qt::RightButton, {}, QPoint(3, 3));
             QCOMPARE(shown, u"5/03/2024 14:07:09"_s);
@@ -283,12 +260,12 @@ private Q_SLOTS:
         StartMainWindow();
         const QRect before = main->geometry();
         RunOptions([&] {
-            InSettings<QCheckBox>("CheckBox1")->setChecked(true);
-            InSettings<QCheckBox>("CheckBox2")->setChecked(true);
-            InSettings<QSlider>("TrackBar1")->setValue(5);
-            InSettings<QSlider>("TrackBar2")->setValue(7);
-            InSettings<QCheckBox>("CheckBox4")->setChecked(true);
-            InSettings<QCheckBox>("CheckBox3")->setChecked(false);
+            Child<QCheckBox>(*settings, "CheckBox1")->setChecked(true);
+            Child<QCheckBox>(*settings, "CheckBox2")->setChecked(true);
+            Child<QSlider>(*settings, "TrackBar1")->setValue(5);
+            Child<QSlider>(*settings, "TrackBar2")->setValue(7);
+            Child<QCheckBox>(*settings, "CheckBox4")->setChecked(true);
+            Child<QCheckBox>(*settings, "CheckBox3")->setChecked(false);
             Click(settings.get(), "Button1");
         });
         QVERIFY(OnTop);
@@ -312,8 +289,8 @@ private Q_SLOTS:
         Tray = true;
         PeopleMenu = false;
         RunOptions([&] {
-            InSettings<QSlider>("TrackBar1")->setValue(9);
-            InSettings<QCheckBox>("CheckBox3")->setChecked(true);
+            Child<QSlider>(*settings, "TrackBar1")->setValue(9);
+            Child<QCheckBox>(*settings, "CheckBox3")->setChecked(true);
             Click(settings.get(), "Button2");
         });
         QCOMPARE(Delay, 1);
@@ -327,7 +304,7 @@ private Q_SLOTS:
         StartMainWindow();
         main->Image1DblClick();
         RunOptions([&] {
-            InSettings<QSlider>("TrackBar1")->setValue(4);
+            Child<QSlider>(*settings, "TrackBar1")->setValue(4);
             Click(settings.get(), "Button1");
         });
         QCOMPARE(main->Timer2->Interval(), 4000);
@@ -338,18 +315,18 @@ private Q_SLOTS:
     // and the settings pending there are not applied.
     void extrasTerminateSavesNothing() {
         StartMainWindow();
-        const QString stored = store->ReadFile();
+        const QString stored = Store().ReadFile();
         People[1].Name = u"unsaved"_s;
         PeopleCount = 1;
         QVERIFY(EndsProgram([&] {
             RunOptions([&] {
-                InSettings<QSlider>("TrackBar1")->setValue(30);
+                Child<QSlider>(*settings, "TrackBar1")->setValue(30);
                 WhenModal([](QWidget* window) { Click(window, "Button1"); });
-                QTest::mouseRelease(Find<QWidget>(settings.get(), "Shape1"), Qt::LeftButton);
+                QTest::mouseRelease(Child<QWidget>(*settings, "Shape1"), Qt::LeftButton);
             });
         }));
         QCOMPARE(Delay, 1);
-        QCOMPARE(store->ReadFile(), stored);
+        QCOMPARE(Store().ReadFile(), stored);
     }
 
     void dateFormatHelpText() {
@@ -399,7 +376,7 @@ private Q_SLOTS:
     }
 
     void extrasShowsUnknownWithoutRecord() {
-        store->WriteProgramKey(QString());
+        Store().WriteProgramKey(QString());
         WhenModal([](QWidget* window) {
             QCOMPARE(window->findChild<QLabel*>(u"Label4"_s)->text(), u"unknown"_s);
             QCOMPARE(window->focusWidget(), window->findChild<QPushButton*>(u"Button3"_s));
@@ -409,7 +386,7 @@ private Q_SLOTS:
     }
 
     void extrasResetTellsOnlyWhenDeleted() {
-        store->WriteProgramKey(
+        Store().WriteProgramKey(
             u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n\"Delay\"=dword:00000003\n"_s);
         WhenModal([](QWidget* window) {
             Click(window, "Button2");
@@ -417,17 +394,12 @@ private Q_SLOTS:
             Click(window, "Button3");
         });
         extras->exec();
-        QCOMPARE(boxes, QStringList({u"Successfully deleted the date from the registry."_s}));
-        QVERIFY(!store->ReadFile().contains(u"FirstRun"_s));
-        QVERIFY(store->ReadFile().contains(u"\"Delay\"=dword:00000003"_s));
+        QCOMPARE(BoxTexts(), QStringList({u"Successfully deleted the date from the registry."_s}));
+        QVERIFY(!Store().ReadFile().contains(u"FirstRun"_s));
+        QVERIFY(Store().ReadFile().contains(u"\"Delay\"=dword:00000003"_s));
     }
 };
 
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    TestSettings test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORBILO_GUI_TEST_MAIN(TestSettings)
 
 #include "tst_settings.moc"

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "FakeNotifyArea.h"
+#include "GuiTestBase.h"
 #include "MessageDlg.h"
 #include "TrayIcon.h"
 
@@ -34,7 +35,7 @@ struct EventProbe {
 
 } // namespace
 
-class TestTrayIcon : public QObject {
+class TestTrayIcon : public TGuiTestBase {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -103,6 +104,7 @@ void TestTrayIcon::initTestCase() {
 }
 
 void TestTrayIcon::init() {
+    InitGui();
     log_ = {};
     Application->SetTitle(Title);
     form_ = std::make_unique<QWidget>();
@@ -112,11 +114,10 @@ void TestTrayIcon::init() {
 
 void TestTrayIcon::cleanup() {
     tray_.reset();
-    Application->SetMainForm(nullptr);
     form_.reset();
     Application->OnMinimize = {};
     Application->OnRestore = {};
-    SetMessageDlgHook({});
+    CleanupGui();
 }
 
 void TestTrayIcon::creationTakesApplicationIcon() {
@@ -623,13 +624,6 @@ void TestTrayIcon::systemAreaWithoutTrayHost() {
     QVERIFY(!area.Add(record));
 }
 
-int main(int argc, char** argv) {
-    // No test depends on a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    TestTrayIcon test;
-    return QTest::qExec(&test, argc, argv);
-}
+ORBILO_GUI_TEST_MAIN(TestTrayIcon)
 
 #include "tst_trayicon.moc"

@@ -6,9 +6,11 @@
 
 class QTimer;
 
-// A timer with the rules the program is written for: an interval of 0 never ticks; setting
-// the interval it already has leaves the running period alone, a different one restarts it;
-// setting an interval never enables a disabled timer; enabling starts a fresh period.
+// The windows' timer. An interval of 0 or less never ticks, so a zero delay in the store
+// stops the refresh instead of spinning. Setting the interval it already has leaves the running
+// period alone, as the main window sets it again every second while minimised; a different
+// one restarts it. Setting an interval never enables a disabled timer; enabling starts a fresh
+// period.
 class TTimer : public QObject {
 public:
     explicit TTimer(QObject* owner, int interval = 1000, bool enabled = true);

@@ -16,7 +16,7 @@ constexpr int RepeatIntervalMs = 80;
 } // namespace
 
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this)) {
-    // Like the platform's arrows: a click never takes the focus from the box.
+    // A click never takes the focus from the box, so typing goes on where it was.
     setFocusPolicy(Qt::NoFocus);
     connect(repeat_, &QTimer::timeout, this, &TUpDown::Repeat);
 }

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Application.h"
+#include "Clock.h"
+#include "DateTime.h"
+#include "FormatSettings.h"
+#include "GuiTestMain.h"
+#include "MessageDlg.h"
+#include "StoreFixture.h"
+#include "Unit6.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// A window's control of type T by its designer name. A missing one means the window and the
+// test disagree: the run stops with its name instead of crashing on a null pointer.
+template <typename T> T* Child(const QObject& window, const char* name) {
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no control named %s", qPrintable(window.objectName()), name);
+    return found;
+}
+
+// What every suite of the windows starts from and cleans up after. A suite calls InitGui()
+// first in its init() and CleanupGui() last in its cleanup(), once its windows are gone.
+class TGuiTestBase : public QObject {
+protected:
+    // The instant the clock is pinned to, unless a suite asks for another.
+    static TDateTime DefaultNow() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0); }
+
+    // The shared state as at program start, the fixed English regional settings, the clock
+    // pinned at now, an empty store file folder of its own, and message boxes answered here:
+    // a Yes/No box with the confirm answer (Yes unless set), any other with OK.
+    void InitGui(TDateTime now = DefaultNow()) {
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        PinNow(now);
+        store_ = std::make_unique<StoreFixture>();
+        boxes_.clear();
+        confirmAnswer_ = mrYes;
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            boxes_.push_back({type, text});
+            return buttons.testFlag(mbYes) ? confirmAnswer_ : int(mrOk);
+        });
+    }
+
+    void CleanupGui() {
+        Application->SetMainForm(nullptr);
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+        store_.reset();
+    }
+
+    StoreFixture& Store() const { return *store_; }
+
+    void SetConfirmAnswer(int answer) { confirmAnswer_ = answer; }
+    // The message boxes shown so far, as "kind: text" and as their texts alone.
+    QStringList Boxes() const {
+        static const QString kinds[] = {QStringLiteral("warning"), QStringLiteral("error"),
+                                        QStringLiteral("information"),
+                                        QStringLiteral("confirmation")};
+        QStringList shown;
+        for (const TShownBox& box : boxes_)
+            shown << kinds[int(box.type)] + QStringLiteral(": ") + box.text;
+        return shown;
+    }
+    QStringList BoxTexts() const {
+        QStringList shown;
+        for (const TShownBox& box : boxes_)
+            shown << box.text;
+        return shown;
+    }
+    void ForgetBoxes() { boxes_.clear(); }
+
+private:
+    struct TShownBox {
+        TMsgDlgType type;
+        QString text;
+    };
+
+    std::unique_ptr<StoreFixture> store_;
+    QList<TShownBox> boxes_;
+    int confirmAnswer_ = mrYes;
+};
+
+// The lines of a list box, top to bottom.
+inline QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// Acts on the modal window that the next call opens, once it is up. A window the act
+// leaves open (a failed check returns early) is cancelled, so a test never hangs.
+inline void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        QPointer<QWidget> window = QApplication::activeModalWidget();
+        act(window);
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Runs open, which shows a modal window, and act inside it.
+inline void WithModal(const std::function<void()>& open, const std::function<void()>& act) {
+    WhenModal([&act](QWidget*) { act(); });
+    open();
+}
+
+// Clicks a window's button, found by its name.
+inline void Click(QWidget* window, const char* button) {
+    QVERIFY(window);
+    Child<QPushButton>(*window, button)->click();
+}
+
+// Runs action inside the application's event loop and tells whether the program ended
+// that loop. (The application loop, not a local one: once the program has asked to end,
+// only the application's exec() starts a loop again.)
+inline bool EndsProgram(const std::function<void()>& action) {
+    bool ended = true;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, [&] {
+        ended = false;
+        QCoreApplication::exit(1);
+    });
+    timeout.start(2000);
+    QTimer::singleShot(0, action);
+    QCoreApplication::exec();
+    return ended;
+}

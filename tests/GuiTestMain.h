@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Application.h"
+
+#include <QTest>
+
+template <typename Suite> int RunSuite(int argc, char* argv[]) {
+    Suite suite;
+    return QTest::qExec(&suite, argc, argv);
+}
+
+// Runs each suite in turn, each made just before it runs and gone before the next.
+template <typename... Suites> int RunSuites(int argc, char* argv[]) {
+    int status = 0;
+    ((status |= RunSuite<Suites>(argc, argv)), ...);
+    return status;
+}
+
+// main() for a suite of the windows: under the program's own application object, which shows
+// an exception escaping a handler in its error box and carries the title and the minimise
+// reports the windows rely on; offscreen, so no test depends on a display.
+#define ORBILO_GUI_TEST_MAIN(...)                                                                  \
+    int main(int argc, char* argv[]) {                                                             \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        TApplication app(argc, argv);                                                              \
+        return RunSuites<__VA_ARGS__>(argc, argv);                                                 \
+    }

@@ -207,12 +207,13 @@ private Q_SLOTS:
     // A request to end while the welcome is up ends that box, asks nothing more, lets the
     // list load whole, and leaves the end to the program's close path.
     void endRequestDuringWelcome() {
-        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader +
-                        u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Cleo\"\n"
-                        "\"Location1\"=\"Rome\"\n\"DiffH1\"=dword:00000000\n"
-                        "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n\n"_s +
-                        FirstVersionList);
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType, TMsgDlgButtons) {
+        Store().WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader +
+                          u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Cleo\"\n"
+                          "\"Location1\"=\"Rome\"\n\"DiffH1\"=dword:00000000\n"
+                          "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n\n"_s +
+                          FirstVersionList);
+        QStringList boxes;
+        SetMessageDlgHook([&boxes](const QString& text, TMsgDlgType, TMsgDlgButtons) {
             boxes << text;
             Form1->RequestEnd();
             return int(mrOk);
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(form->EndRequested());
         QCOMPARE(Lines(), QStringList{u"Cleo in Rome = 5/03/2024 14:07:09"_s});
         form->CloseAndEnd();
-        QVERIFY(store.ReadFile().contains(u"\"Name1\"=\"Cleo\""_s));
+        QVERIFY(Store().ReadFile().contains(u"\"Name1\"=\"Cleo\""_s));
     }
 
     // The import saves before the window is first shown: the stored place (or the default
@@ -241,10 +242,10 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, left);
         QFETCH(QString, width);
-        store.WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader + stored +
-                        u"\n"_s + FirstVersionList);
+        Store().WriteFile(u"Windows Registry Editor Version 5.00\n\n"_s + ProgramKeyHeader +
+                          stored + u"\n"_s + FirstVersionList);
         StartMainWindow();
-        const QString saved = store.ReadFile();
+        const QString saved = Store().ReadFile();
         QVERIFY2(saved.contains(u"\"Left\"=dword:"_s + left), qPrintable(saved));
         QVERIFY2(saved.contains(u"\"Width\"=dword:"_s + width), qPrintable(saved));
     }

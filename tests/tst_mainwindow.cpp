@@ -108,15 +108,15 @@ private Q_SLOTS:
             else
                 QTest::keyClick(quit, Qt::Key_Space);
         });
-        store->WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + ThreePeople);
-        const QString before = store->ReadFile();
+        Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + ThreePeople);
+        const QString before = Store().ReadFile();
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
-        QCOMPARE(store->ReadFile(), before);
+        QCOMPARE(Store().ReadFile(), before);
         QCOMPARE(Lines().size(), 3);
         // Once the list is whole, input is taken again.
-        QVERIFY(
-            EndsProgram([&] { QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton); }));
-        QVERIFY(store->ReadFile().contains(u"\"Name3\"=\"Chen\""_s));
+        QVERIFY(EndsProgram(
+            [&] { QTest::mouseClick(Child<QPushButton>(*form, "Button3"), Qt::LeftButton); }));
+        QVERIFY(Store().ReadFile().contains(u"\"Name3\"=\"Chen\""_s));
     }
 
     // The session's "save yourself" comes at checkpoints and before a log-out that may be
@@ -125,7 +125,7 @@ private Q_SLOTS:
         Start(ThreePeople);
         People[2].Name = u"Bea"_s;
         QVERIFY(!EndsProgram([&] { form->CommitSessionData(); }));
-        QVERIFY(store->ReadFile().contains(u"\"Name2\"=\"Bea\""_s));
+        QVERIFY(Store().ReadFile().contains(u"\"Name2\"=\"Bea\""_s));
         QVERIFY(form->Timer1->Enabled());
         QVERIFY(form->isVisible());
     }
@@ -136,8 +136,8 @@ private Q_SLOTS:
             QString(ThreePeople)
                 .replace(u"\"TotalPeople\"=dword:00000003"_s, u"\"TotalPeople\"=dword:ffffffff"_s));
         QCOMPARE(Lines().size(), 3);
-        QCOMPARE(boxes, QStringList({u"error: TotalPeople was damaged (-1); 3 people were found "
-                                     "and loaded."_s}));
+        QCOMPARE(Boxes(), QStringList({u"error: TotalPeople was damaged (-1); 3 people were found "
+                                       "and loaded."_s}));
     }
 
     void peopleEntryDisabledWhenPeopleMenuOff() {

@@ -25,6 +25,27 @@ class TestCitySearch : public QObject {
         return path;
     }
 
+    // Places where match quality and population pull apart; most people first, as the table
+    // is kept.
+    TCitySearch ranked_{WriteTable(u"ranks.dat"_s, R"(#zones
+Pacific/Oak
+#countries
+Oakland Islands
+#regions
+#cities
+Northgate		Old Elm	-1	-1	9900000	0
+Southgate		Old Elm	-1	-1	9800000	0
+Riverside		Old Oak	-1	-1	9000000	0
+Twin Elms			-1	-1	6000000	0
+Smallfield		Oak Hill	-1	-1	5000000	0
+Port Oakes		Oak	-1	-1	2000000	0
+Big Oakton			-1	-1	1000000	0
+Oakland			-1	-1	400000	0
+Oak			-1	-1	10000	0
+#zonerows
+0	0		99000000
+)"_ba)};
+
 private Q_SLOTS:
     void firstMatch_data() {
         QTest::addColumn<QString>("typed");
@@ -105,34 +126,50 @@ private Q_SLOTS:
             QVERIFY2(!matches.mid(0, i).contains(matches[i]), qPrintable(matches[i].City));
     }
 
-    // Match quality comes before population, cities before zones: a table where each rule
-    // flips the order population alone would give.
+    // Match quality comes before population, cities before zones: each rule flips here the
+    // order that population alone would give.
+    void rankOrder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all ranks")
+            << u"oak"_s
+            << QStringList{u"Oak"_s,        u"Oakland Islands"_s, u"Port Oakes"_s, u"Oakland"_s,
+                           u"Smallfield"_s, u"Big Oakton"_s,      u"Riverside"_s};
+        QTest::newRow("word in a name before word in another")
+            << u"elm"_s << QStringList{u"Twin Elms"_s, u"Northgate"_s, u"Southgate"_s};
+    }
     void rankOrder() {
-        const QString path = WriteTable(u"ranks.dat"_s, R"(#zones
-Pacific/Oak
-#countries
-Oakland Islands
-#regions
-#cities
-Riverside		Old Oak	-1	-1	9000000	0
-Smallfield		Oak Hill	-1	-1	5000000	0
-Aconville		Oak	-1	-1	2000000	0
-Big Oakton			-1	-1	1000000	0
-Oakland			-1	-1	400000	0
-Oak			-1	-1	10000	0
-#zonerows
-0	0		99000000
-)"_ba);
-        TCitySearch search(path);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
         QStringList cities;
-        for (const TCityMatch& match : search.Find(u"oak"_s))
+        for (const TCityMatch& match : ranked_.Find(typed))
             cities.append(match.City);
-        const QStringList expected{u"Oak"_s,      u"Oakland Islands"_s, u"Aconville"_s,
-                                   u"Oakland"_s,  u"Smallfield"_s,      u"Big Oakton"_s,
-                                   u"Riverside"_s};
         QCOMPARE(cities, expected);
-        QCOMPARE(search.Find(u"oak"_s, 2).size(), 2);
-        QCOMPARE(search.Find(u"oak"_s, 2).last().City, u"Oakland Islands"_s);
+    }
+
+    // Asking for fewer gives the best of a longer list: stopping early and passing over places
+    // that can no longer make the list must not change which ones do.
+    void fewerAreTheBestOfMore_data() {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("one letter") << true << u"a"_s;
+        QTest::newRow("whole names and starts") << true << u"San"_s;
+        QTest::newRow("whole names and words") << true << u"Victoria"_s;
+        QTest::newRow("two words") << true << u"Santa Cruz"_s;
+        QTest::newRow("words") << true << u"port"_s;
+        QTest::newRow("zone ids") << true << u"America"_s;
+        QTest::newRow("other names") << true << u"spring"_s;
+        QTest::newRow("all ranks") << false << u"oak"_s;
+        QTest::newRow("words after other names") << false << u"elm"_s;
+    }
+    void fewerAreTheBestOfMore() {
+        QFETCH(bool, builtIn);
+        QFETCH(QString, typed);
+        TCitySearch& search = builtIn ? builtIn_ : ranked_;
+        const QList<TCityMatch> all = search.Find(typed, 1000);
+        QVERIFY(all.size() > 2);
+        for (int max = 1; max <= std::min<int>(all.size(), TCitySearch::DefaultMax); ++max)
+            QCOMPARE(search.Find(typed, max), all.first(max));
     }
 
     void damagedTable_data() {

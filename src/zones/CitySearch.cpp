@@ -26,18 +26,35 @@ constexpr QChar KeyEnd = u'\n';
 constexpr QChar FieldEnd = u'\t';
 constexpr QChar ListSeparator = u',';
 
-// Case, accents and the separators people type either way ("Winston-Salem", "Buenos_Aires")
-// do not count when comparing names.
-QString Fold(QStringView text) {
+// Appends `text` to `out` without what does not count when comparing names: case, accents,
+// the separators people type either way ("Winston-Salem", "Buenos_Aires") and extra blanks.
+// Most names are plain ASCII, folded here without the Unicode tables.
+void AppendFolded(QString& out, QStringView text) {
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    QString folded =
-        ascii ? text.toString() : text.toString().normalized(QString::NormalizationForm_KD);
-    if (!ascii)
-        folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    folded = folded.toCaseFolded();
-    folded.replace(u'_', u' ').replace(u'-', u' ');
-    return folded.simplified();
+    QString decomposed;
+    if (!ascii) {
+        decomposed = text.toString().normalized(QString::NormalizationForm_KD).toCaseFolded();
+        text = decomposed;
+    }
+    const qsizetype start = out.size();
+    bool blank = false;
+    for (QChar c : text) {
+        if (c == u'_' || c == u'-' || c.isSpace()) {
+            blank = out.size() > start;
+        } else if (ascii || c.category() != QChar::Mark_NonSpacing) {
+            if (blank)
+                out += u' ';
+            blank = false;
+            out += ascii && c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+        }
+    }
+}
+
+QString Fold(QStringView text) {
+    QString folded;
+    AppendFolded(folded, text);
+    return folded;
 }
 
 // The best rank of `folded` in `keys` (names each ending in KeyEnd), RankCount if none.
@@ -74,11 +91,11 @@ qsizetype NextCandidate(QStringView keys, QStringView folded, int worstUseful, q
 }
 
 // "America/Argentina/Buenos_Aires", "Argentina/Buenos_Aires" and "Buenos_Aires".
-QStringList ZoneNames(const QString& zoneId) {
-    QStringList names{zoneId};
+QList<QStringView> ZoneNames(QStringView zoneId) {
+    QList<QStringView> names{zoneId};
     for (qsizetype slash = zoneId.indexOf(u'/'); slash >= 0;
          slash = zoneId.indexOf(u'/', slash + 1))
-        names.append(zoneId.mid(slash + 1));
+        names.append(zoneId.sliced(slash + 1));
     return names;
 }
 
@@ -101,11 +118,23 @@ bool ReadIndex(QStringView field, const QStringList& list, bool optional, int& i
     return ok && index >= (optional ? -1 : 0) && index < list.size();
 }
 
-QStringList SplitList(QStringView field) {
-    QStringList items;
+QList<QStringView> SplitList(QStringView field) {
+    QList<QStringView> items;
     for (QStringView item : QStringTokenizer{field, ListSeparator, Qt::SkipEmptyParts})
-        items.append(item.toString());
+        items.append(item);
     return items;
+}
+
+// Splits a line into exactly as many fields as `fields` holds; false when it has more or fewer.
+template <std::size_t Count>
+bool SplitFields(QStringView line, std::array<QStringView, Count>& fields) {
+    std::size_t count = 0;
+    for (QStringView field : QStringTokenizer{line, FieldEnd}) {
+        if (count == Count)
+            return false;
+        fields[count++] = field;
+    }
+    return count == Count;
 }
 
 } // namespace
@@ -195,12 +224,13 @@ bool TCitySearch::ReadTable(const QString& text) {
     const QList<QStringView> cities = sections.value(u"cities");
     const QList<QStringView> zoneRows = sections.value(u"zonerows");
     places_.reserve(cities.size() + zoneRows.size());
+    keys_.reserve(text.size());
     keys_ = KeyEnd;
     for (QStringView line : cities) {
         // name, ASCII name, other names, region, country, population, zone
-        const QList<QStringView> fields = line.split(FieldEnd);
+        std::array<QStringView, 7> fields;
         TPlace place;
-        bool ok = fields.size() == 7;
+        bool ok = SplitFields(line, fields);
         ok = ok && ReadIndex(fields[3], regions_, true, place.Region);
         ok = ok && ReadIndex(fields[4], countries_, true, place.Country);
         ok = ok && ReadIndex(fields[6], zones_, false, place.Zone);
@@ -209,18 +239,18 @@ bool TCitySearch::ReadTable(const QString& text) {
         if (!ok)
             return false;
         place.Name = fields[0].toString();
-        QStringList names{place.Name};
+        QList<QStringView> names{fields[0]};
         if (!fields[1].isEmpty())
-            names.append(fields[1].toString());
+            names.append(fields[1]);
         AddKeys(place, names, SplitList(fields[2]));
         places_.push_back(std::move(place));
     }
     for (QStringView line : zoneRows) {
         // zone, country, comment, population
-        const QList<QStringView> fields = line.split(FieldEnd);
+        std::array<QStringView, 4> fields;
         TPlace place;
         place.IsCity = false;
-        bool ok = fields.size() == 4;
+        bool ok = SplitFields(line, fields);
         ok = ok && ReadIndex(fields[0], zones_, false, place.Zone);
         ok = ok && ReadIndex(fields[1], countries_, true, place.Country);
         if (ok)
@@ -228,22 +258,27 @@ bool TCitySearch::ReadTable(const QString& text) {
         if (!ok)
             return false;
         place.Name = fields[2].toString();
-        QStringList names = ZoneNames(zones_[place.Zone]);
+        QList<QStringView> names = ZoneNames(zones_[place.Zone]);
         if (place.Country >= 0)
             names.append(countries_[place.Country]);
-        AddKeys(place, names, place.Name.isEmpty() ? QStringList() : QStringList{place.Name});
+        AddKeys(place, names, SplitList(fields[2]));
         places_.push_back(std::move(place));
     }
     return !places_.empty();
 }
 
-void TCitySearch::AddKeys(TPlace& place, const QStringList& names, const QStringList& otherNames) {
+void TCitySearch::AddKeys(TPlace& place, const QList<QStringView>& names,
+                          const QList<QStringView>& otherNames) {
     place.KeysBegin = keys_.size();
-    for (const QString& name : names)
-        keys_ += Fold(name) + KeyEnd;
+    for (QStringView name : names) {
+        AppendFolded(keys_, name);
+        keys_ += KeyEnd;
+    }
     place.OtherNamesBegin = keys_.size();
-    for (const QString& name : otherNames)
-        keys_ += Fold(name) + KeyEnd;
+    for (QStringView name : otherNames) {
+        AppendFolded(keys_, name);
+        keys_ += KeyEnd;
+    }
     place.KeysEnd = keys_.size();
 }
 

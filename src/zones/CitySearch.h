@@ -54,7 +54,8 @@ private:
     };
 
     bool ReadTable(const QString& text);
-    void AddKeys(TPlace& place, const QStringList& names, const QStringList& otherNames);
+    void AddKeys(TPlace& place, const QList<QStringView>& names,
+                 const QList<QStringView>& otherNames);
     int Rank(const TPlace& place, QStringView folded, int worstUseful) const;
     TCityMatch Match(const TPlace& place) const;
 

@@ -49,9 +49,9 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
     UseDialogLook(this);
-    ui->Image1->setPixmap(QApplication::windowIcon().pixmap(32, 32));
-    ui->Image1->installEventFilter(this);
-    ui->ListBox1->setFocus();
+    ClockPicture()->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    ClockPicture()->installEventFilter(this);
+    PeopleList()->setFocus();
     ForgetShownLinesOnChange();
 
     Timer1 = new TTimer(this, SecondMs, true);
@@ -74,17 +74,17 @@ TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui:
     TrayIcon1->OnMinimize = [this](QObject* sender) { TrayIcon1Minimize(sender); };
     TrayIcon1->OnRestore = [this](QObject* sender) { TrayIcon1Restore(sender); };
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(OptionsButton(), &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ListButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(ui->ListManagement1, &QAction::triggered, this, &TForm1::ListManagement1Click);
     connect(ui->TimePreview1, &QAction::triggered, this, &TForm1::TimePreview1Click);
     connect(ui->TimePreview2, &QAction::triggered, this, &TForm1::TimePreview2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui->Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(ui->Restore1, &QAction::triggered, this, &TForm1::Restore1Click);
-    connect(ui->ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu2->exec(ui->ListBox1->viewport()->mapToGlobal(at));
+    connect(QuitButton(), &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ExitItem(), &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(RestoreItem(), &QAction::triggered, this, &TForm1::Restore1Click);
+    connect(PeopleList(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->exec(PeopleList()->viewport()->mapToGlobal(at));
     });
 
     setCursor(Qt::BusyCursor);
@@ -105,20 +105,51 @@ TForm1::~TForm1() {
         Form1 = nullptr;
 }
 
+QListWidget* TForm1::PeopleList() const {
+    return ui->ListBox1;
+}
+QLabel* TForm1::LocalTimeLabel() const {
+    return ui->Label3;
+}
+QLabel* TForm1::ClockPicture() const {
+    return ui->Image1;
+}
+QLabel* TForm1::VersionLabel() const {
+    return ui->lblVersion;
+}
+QPushButton* TForm1::OptionsButton() const {
+    return ui->Button1;
+}
+QPushButton* TForm1::ListButton() const {
+    return ui->Button2;
+}
+QPushButton* TForm1::QuitButton() const {
+    return ui->Button3;
+}
+QAction* TForm1::PeopleEntry() const {
+    return ui->People1;
+}
+QAction* TForm1::RestoreItem() const {
+    return ui->Restore1;
+}
+QAction* TForm1::ExitItem() const {
+    return ui->Exit1;
+}
+
 void TForm1::BuildMenus() {
     PeopleSubmenu = new QMenu(this);
     PeopleSubmenu->setObjectName(QStringLiteral("PeopleSubmenu"));
-    ui->People1->setMenu(PeopleSubmenu);
+    PeopleEntry()->setMenu(PeopleSubmenu);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(ui->About1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    PopupMenu1->addAction(ui->People1);
+    PopupMenu1->addAction(PeopleEntry());
     PopupMenu1->addAction(ui->TimePreview2);
-    PopupMenu1->addAction(ui->Restore1);
-    PopupMenu1->addAction(ui->Exit1);
-    PopupMenu1->setDefaultAction(ui->Restore1);
+    PopupMenu1->addAction(RestoreItem());
+    PopupMenu1->addAction(ExitItem());
+    PopupMenu1->setDefaultAction(RestoreItem());
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -127,7 +158,7 @@ void TForm1::BuildMenus() {
 }
 
 void TForm1::FormCreate() {
-    ui->lblVersion->setText(ProgramVersion);
+    VersionLabel()->setText(ProgramVersion);
 
     auto store = std::make_unique<TRegistry>();
     store->OpenKey(ProgramKey, true);
@@ -157,13 +188,13 @@ void TForm1::FormCreate() {
     for (int n = 1; n <= PeopleCount; ++n) {
         AddPeopleMenuItem(n);
         if (!PeopleMenu)
-            ui->People1->setEnabled(false);
+            PeopleEntry()->setEnabled(false);
         const std::optional<QString> failure = LoadPerson(reg, n);
         if (failure && !firstFailure)
             firstFailure = failure;
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
-        ui->ListBox1->addItem(StartupLine(person));
+        PeopleList()->addItem(StartupLine(person));
         Application->ProcessMessages();
     }
     reg.CloseKey();
@@ -244,7 +275,7 @@ void TForm1::Button1Click() {
     }
     // Whatever the result, even when the program is ending from the extras.
     TrayIcon1->SetActive(Tray);
-    ui->People1->setEnabled(PeopleMenu);
+    PeopleEntry()->setEnabled(PeopleMenu);
 }
 
 void TForm1::About1Click() {
@@ -276,15 +307,15 @@ void TForm1::ListManagement1Click() {
 // The list, and the People submenu with it, so that the refresh while minimised finds one
 // item for each person.
 void TForm1::RebuildList() {
-    ui->ListBox1->clear();
+    PeopleList()->clear();
     RemovePeopleMenuItems();
     for (int n = 1; n <= PeopleCount; ++n) {
         AddPeopleMenuItem(n);
         if (!PeopleMenu)
-            ui->People1->setEnabled(false);
+            PeopleEntry()->setEnabled(false);
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
-        ui->ListBox1->addItem(WaitingLine(person));
+        PeopleList()->addItem(WaitingLine(person));
     }
     Timer2Timer(nullptr);
 }
@@ -298,7 +329,7 @@ void TForm1::TimePreview2Click() {
 }
 
 void TForm1::Timer1Timer(QObject*) {
-    ui->Label3->setText(FormatDateTime(DFormat, Now()));
+    LocalTimeLabel()->setText(FormatDateTime(DFormat, Now()));
     if (wantedOuterSize_ && !FrameExtra().isNull()) {
         resize(*wantedOuterSize_ - FrameExtra());
         wantedOuterSize_.reset();
@@ -350,7 +381,7 @@ void TForm1::RefreshShown() {
     const TDateTime now = Now();
     if (shownLines_.StillStand(now, DFormat))
         return;
-    QListWidget* list = ui->ListBox1;
+    QListWidget* list = PeopleList();
     const int selected = list->currentRow();
     const TDateTimeFormat format(DFormat, FormatSettings);
     TFormattedText time;
@@ -383,7 +414,7 @@ void TForm1::RefreshShown() {
 // Any change to the list's lines, the refresh's own included, makes the next refresh read
 // them all again; so does a change of regional settings (see changeEvent).
 void TForm1::ForgetShownLinesOnChange() {
-    const QAbstractItemModel* lines = ui->ListBox1->model();
+    const QAbstractItemModel* lines = PeopleList()->model();
     const auto forget = [this] { shownLines_.Forget(); };
     connect(lines, &QAbstractItemModel::dataChanged, this, forget);
     connect(lines, &QAbstractItemModel::rowsInserted, this, forget);
@@ -428,7 +459,7 @@ void TForm1::Restore1Click() {
 void TForm1::Image1DblClick() {
     Timer2->SetEnabled(!Timer2->Enabled());
     Timer1->SetEnabled(!Timer1->Enabled());
-    QLabel* label = ui->lblVersion;
+    QLabel* label = VersionLabel();
     if (!Timer2->Enabled()) {
         label->setText(QStringLiteral("Paused"));
         label->setEnabled(true);
@@ -552,11 +583,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::FormResize() {
     const QSize extra = FrameExtra();
     setMinimumSize(MinOuterWidth - extra.width(), MinOuterHeight - extra.height());
-    QListWidget* list = ui->ListBox1;
+    QListWidget* list = PeopleList();
     const int margin = list->x();
     list->resize(width() - 2 * margin, height() - list->y() - margin);
     // The local time grows with the window, so a long format is not cut at the label's edge.
-    ui->Label3->resize(width() - ui->Label3->x() - margin, ui->Label3->height());
+    LocalTimeLabel()->resize(width() - LocalTimeLabel()->x() - margin, LocalTimeLabel()->height());
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -596,7 +627,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (window == this || qobject_cast<const QMenu*>(window))
             return true;
     }
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == ClockPicture() && event->type() == QEvent::MouseButtonDblClick) {
         Image1DblClick();
         return true;
     }

@@ -12,6 +12,9 @@
 #include <optional>
 
 class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
 class QMenu;
 class TRegistry;
 class TTimer;
@@ -36,6 +39,18 @@ public:
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
     QMenu* PeopleSubmenu;
+
+    // The controls by role, beside their designer names.
+    QListWidget* PeopleList() const;    // ListBox1
+    QLabel* LocalTimeLabel() const;     // Label3
+    QLabel* ClockPicture() const;       // Image1
+    QLabel* VersionLabel() const;       // lblVersion
+    QPushButton* OptionsButton() const; // Button1
+    QPushButton* ListButton() const;    // Button2
+    QPushButton* QuitButton() const;    // Button3
+    QAction* PeopleEntry() const;       // People1, the tray menu's People submenu
+    QAction* RestoreItem() const;       // Restore1
+    QAction* ExitItem() const;          // Exit1
 
     void SaveStuff();
     // Ends the program as the close box does, hidden in the tray or not: the close query

@@ -8,7 +8,8 @@
 // What the main list's lines were last made from. While the people, the format and the list
 // stay as they were and the clock stays inside the same minute, a refresh would write the very
 // same lines, so it can leave the list alone without reading any of them: that is most of a
-// day's once-a-second refreshes under a format without seconds.
+// day's once-a-second refreshes under a format without seconds. Guards the bench row
+// "refresh 100 people, shown, no text changes (CPU)" and the idle CPU rows.
 class TShownLines {
 public:
     // Remembers that a refresh made every line at now under format, if the lines can last:

@@ -41,7 +41,7 @@ public:
     // Handles every pending event. Repaints come through at most once per screen frame: a
     // long task that calls this after each step would otherwise spend its time painting
     // frames no screen can show. A held repaint is never lost: it comes with a later call or
-    // the event loop.
+    // the event loop. Guards the bench row "start-up to first refreshed list".
     void ProcessMessages();
 
     // The taskbar entry: hidden while the program sits in the tray.

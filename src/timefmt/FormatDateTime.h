@@ -15,7 +15,8 @@ using TFormattedText = std::array<char16_t, MaxFormattedLength>;
 // A format string (see the date format help text for the codes) read once, to format many
 // values: the list refresh shows every person's time under the same format. Any format is
 // accepted. It reads the names and am/pm texts from settings when it formats, so settings
-// must outlive it.
+// must outlive it. Its writer is hot: it guards the bench rows "format engine in a refresh"
+// and "refresh 100 people, shown, every line changes (CPU)".
 class TDateTimeFormat {
 public:
     TDateTimeFormat(QStringView format, const TFormatSettings& settings);

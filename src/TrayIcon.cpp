@@ -20,13 +20,13 @@ QString TipText(const QString& text) {
 
 } // namespace
 
-TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<NotifyArea> area)
+TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<TNotifyArea> area)
     : QObject(owner), area_(std::move(area)), icon_(QApplication::windowIcon()) {
     shellPresent_ = area_->Present();
     shellRecord_.Icon = icon_;
     // A new component has no hint yet, so the tip starts as the application's title.
     SetTip(Application->Title());
-    area_->OnMouse = [this](NotifyArea::Mouse event) { HandleTrayMessage(event); };
+    area_->OnMouse = [this](TNotifyArea::Mouse event) { HandleTrayMessage(event); };
 
     previousOnMinimize_ = std::move(Application->OnMinimize);
     previousOnRestore_ = std::move(Application->OnRestore);
@@ -104,17 +104,17 @@ void TTrayIcon::DeleteShellIcon() {
     iconAbsent_ = true;
 }
 
-void TTrayIcon::HandleTrayMessage(NotifyArea::Mouse event) {
+void TTrayIcon::HandleTrayMessage(TNotifyArea::Mouse event) {
     switch (event) {
-    case NotifyArea::Mouse::LeftUp:
+    case TNotifyArea::Mouse::LeftUp:
         if (OnClick)
             OnClick(this);
         break;
-    case NotifyArea::Mouse::LeftDoubleClick:
+    case TNotifyArea::Mouse::LeftDoubleClick:
         if (OnDblClick)
             OnDblClick(this);
         break;
-    case NotifyArea::Mouse::RightUp:
+    case TNotifyArea::Mouse::RightUp:
         HandleRightClick();
         break;
     }

@@ -21,7 +21,7 @@ using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
 class TTrayIcon : public QObject {
 public:
     explicit TTrayIcon(QObject* owner,
-                       std::unique_ptr<NotifyArea> area = std::make_unique<SystemNotifyArea>());
+                       std::unique_ptr<TNotifyArea> area = std::make_unique<SystemNotifyArea>());
     ~TTrayIcon() override;
 
     bool Active() const { return active_; }
@@ -45,13 +45,13 @@ private:
     void AddShellIcon();
     void ModifyShellIcon();
     void DeleteShellIcon();
-    void HandleTrayMessage(NotifyArea::Mouse event);
+    void HandleTrayMessage(TNotifyArea::Mouse event);
     void HandleRightClick();
     void MinimizeHook(QObject* sender);
     void RestoreHook(QObject* sender);
     void SetTip(const QString& text);
 
-    std::unique_ptr<NotifyArea> area_;
+    std::unique_ptr<TNotifyArea> area_;
     TNotifyIconRecord shellRecord_;
     bool active_ = false;
     QString hint_;

@@ -37,7 +37,7 @@ void ReportStoreProblem(const TRegistry& reg) {
 
 } // namespace
 
-TForm1::TForm1(std::unique_ptr<NotifyArea> notifyArea) : ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui::TForm1>()) {
     UseDialogFont(this);
     ui->setupUi(this);
     if (!Form1)
@@ -348,8 +348,8 @@ void TForm1::Timer2Timer(QObject*) {
 }
 
 void TForm1::RefreshMinimised() {
-    if (++RotateIndex > PeopleCount)
-        RotateIndex = 1;
+    if (++rotateIndex_ > PeopleCount)
+        rotateIndex_ = 1;
     if (PeopleCount == 0) {
         Application->SetTitle(NobodyTitle());
         TrayIcon1->SetHint(NobodyTitle());
@@ -359,7 +359,7 @@ void TForm1::RefreshMinimised() {
         const TDateTime now = Now();
         const TDateTimeFormat format(DFormat, FormatSettings);
         TFormattedText time;
-        const TPerson& shown = People[RotateIndex];
+        const TPerson& shown = People[rotateIndex_];
         Application->SetTitle(MinimisedTitle(shown, PersonTimeText(shown, now, format, time)));
         TrayIcon1->SetHint(Application->Title());
         if (!PeopleMenu)

@@ -30,7 +30,7 @@ class TForm1;
 class TForm1 : public QWidget {
 public:
     // The tray component talks to the given notification area (tests pass a fake).
-    explicit TForm1(std::unique_ptr<NotifyArea> notifyArea = {});
+    explicit TForm1(std::unique_ptr<TNotifyArea> notifyArea = {});
     ~TForm1() override;
 
     TTimer* Timer1;
@@ -114,7 +114,7 @@ private:
     QSize FrameExtra() const;
 
     std::array<QAction*, MaxPeople + 1> PeopleMenuItems{}; // by person number, 1-based
-    int RotateIndex = 0;                   // the person shown last in the title while minimised
+    int rotateIndex_ = 0;                  // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     bool endRequested_ = false;            // a request to end came in while starting up
     bool everShown_ = false;               // until then the window has no place of its own

@@ -8,7 +8,7 @@
 
 // A notification area that records what it is asked to do. Its log belongs to the test, so
 // that it outlives the component that owns the fake and can be read after that is destroyed.
-class FakeNotifyArea : public NotifyArea {
+class FakeNotifyArea : public TNotifyArea {
 public:
     enum class Call { Add, Modify, Delete };
 
@@ -44,7 +44,7 @@ public:
     explicit FakeNotifyArea(Log& log) : log_(log) { log_.area = this; }
     ~FakeNotifyArea() override { log_.area = nullptr; }
 
-    static std::unique_ptr<NotifyArea> Make(Log& log) {
+    static std::unique_ptr<TNotifyArea> Make(Log& log) {
         return std::make_unique<FakeNotifyArea>(log);
     }
 

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(Child<QMenu>(*form, "PeopleSubmenu")->actions().at(2)->text(),
                  u"Chen in Perth = 21:35"_s);
 
-        tray.Fire(NotifyArea::Mouse::LeftDoubleClick);
+        tray.Fire(TNotifyArea::Mouse::LeftDoubleClick);
         QVERIFY(!Hidden);
         QVERIFY(form->isVisible());
         QVERIFY(!tray.iconShown);

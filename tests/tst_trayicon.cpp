@@ -13,7 +13,7 @@
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
-using Mouse = NotifyArea::Mouse;
+using Mouse = TNotifyArea::Mouse;
 
 namespace {
 

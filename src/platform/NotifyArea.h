@@ -16,11 +16,11 @@ struct TNotifyIconRecord {
 
 // The desktop's notification-area service, kept behind an interface so that the tray
 // component can be tested against a recording fake.
-class NotifyArea {
+class TNotifyArea {
 public:
     enum class Mouse { LeftUp, LeftDoubleClick, RightUp };
 
-    virtual ~NotifyArea() = default;
+    virtual ~TNotifyArea() = default;
     virtual bool Present() const = 0;
     // True when the icon is in the notification area afterwards.
     virtual bool Add(const TNotifyIconRecord& record) = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 // The real notification area, through QSystemTrayIcon.
-class SystemNotifyArea : public NotifyArea {
+class SystemNotifyArea : public TNotifyArea {
 public:
     SystemNotifyArea();
     ~SystemNotifyArea() override;

@@ -10,6 +10,21 @@ using namespace Qt::StringLiterals;
 class TestSmoke : public QObject {
     Q_OBJECT
 
+    // Runs the program on the store for a moment, then sends it SIGTERM: it must end by its
+    // own close path, with status 0.
+    static void RunThenAskToEnd(const StoreFixture& store) {
+        QProcess program;
+        program.setProcessEnvironment(store.ProgramEnvironment());
+        program.start(QStringLiteral(ORBILO2_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
 private Q_SLOTS:
     void startsRefreshesAndSavesOnClose() {
         StoreFixture store;
@@ -26,16 +41,9 @@ private Q_SLOTS:
             "\"DiffM2\"=dword:0000001e\n\"Ahead2\"=dword:00000000\n"
             "\"Name3\"=\"left over\"\n"_s);
 
-        QProcess program;
-        program.setProcessEnvironment(store.ProgramEnvironment());
-        program.start(QStringLiteral(ORBILO2_BINARY), {});
-        QVERIFY(program.waitForStarted());
-        QTest::qWait(1500); // a few refreshes
-        QCOMPARE(program.state(), QProcess::Running);
-        program.terminate();
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        RunThenAskToEnd(store); // a few refreshes come first
+        if (QTest::currentTestFailed())
+            return;
 
         const QString saved = store.ReadFile();
         for (const QString& value : {u"\"FirstRun\"=\"5/03/2024 14:07:09\""_s,
@@ -73,16 +81,9 @@ private Q_SLOTS:
         store.WriteProgramKey(u"\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Anna\"\n"
                               "\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
                               "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"_s);
-        QProcess program;
-        program.setProcessEnvironment(store.ProgramEnvironment());
-        program.start(QStringLiteral(ORBILO2_BINARY), {});
-        QVERIFY(program.waitForStarted());
-        QTest::qWait(1500); // the welcome box is up
-        QCOMPARE(program.state(), QProcess::Running);
-        program.terminate();
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        RunThenAskToEnd(store); // while the welcome box is up
+        if (QTest::currentTestFailed())
+            return;
         const QString saved = store.ReadFile();
         QVERIFY2(saved.contains(u"\"Name1\"=\"Anna\""_s), qPrintable(saved));
         QVERIFY(saved.contains(u"\"FirstRun\"="_s));

@@ -26,9 +26,13 @@ TDateTime Now() {
     const std::time_t seconds = system_clock::to_time_t(now);
     const auto msec = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
+    // The reentrant conversions keep the zone they first read; a zone changed while the
+    // program runs is noticed only by asking again. That costs a few microseconds.
 #ifdef _WIN32
+    _tzset();
     localtime_s(&local, &seconds);
 #else
+    tzset();
     localtime_r(&seconds, &local);
 #endif
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "RegFile.h"
+#include "Hive.h"
 
 #include <QString>
 #include <memory>
 
-enum class HKEY { LocalMachine, CurrentUser };
-
-// ReadOnly leaves the store file exactly as it is, even one it cannot read.
-enum class TStoreAccess { ReadWrite, ReadOnly };
-
-// The registry wrapper the program works through. Each instance reads the store file when
-// it opens a key; writes and deletions go to memory and reach the file, all at once, when
-// the key is closed.
+// The registry wrapper the program works through. On Windows it is the registry itself.
+// Elsewhere each instance reads the store file when it opens a key; writes and deletions go
+// to memory and reach the file, all at once, when the key is closed.
 class TRegistry {
 public:
+    // On Windows storePath is not used: the keys are in the registry.
     explicit TRegistry(const QString& storePath = DefaultStorePath(),
                        TStoreAccess access = TStoreAccess::ReadWrite);
+    explicit TRegistry(std::unique_ptr<THive> hive);
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -56,18 +53,5 @@ public:
     static QString DefaultStorePath();
 
 private:
-    void load();
-    QString fullKeyName(const QString& path) const;
-    // The open key, or nullptr.
-    RegKey* openKey();
-    void setValue(const QString& name, const RegValue& value);
-
-    QString path_;
-    std::unique_ptr<RegFile> file_; // loaded when a key is first opened
-    // Only opening a key adds keys to the file, so the open one stays where it is.
-    RegKey* key_ = nullptr;
-    bool dirty_ = false;
-    bool writable_ = true; // false when the file exists but could not be read or kept aside
-    TStoreAccess access_;
-    QString problem_;
+    std::unique_ptr<THive> hive_;
 };

@@ -469,6 +469,36 @@ void testLocation() {
         CHECK(next.Root() == THiveRoot::CurrentUser);
     }
 
+    testName = "location: reading only";
+    {
+        const std::wstring path = base + L"ReadingOnly";
+        TWinStoreKey key(path);
+        CHECK_STATUS(key.OpenForReading(), THiveStatus::Missing);
+        CHECK(!TWinHive::KeyExists(THiveRoot::LocalMachine, path));
+
+        setup.Open(THiveRoot::LocalMachine, path, true, true);
+        setup.WriteString(L"Name1", L"machine");
+        setup.Close();
+        CHECK_STATUS(key.OpenForReading(), THiveStatus::Ok);
+        CHECK(key.Root() == THiveRoot::LocalMachine);
+        CHECK_TEXT(readString(key, L"Name1"), L"machine");
+        CHECK_STATUS(key.WriteString(L"Name1", L"changed"), THiveStatus::Failed);
+        CHECK_STATUS(key.WriteInteger(L"Delay", 1), THiveStatus::Failed);
+        CHECK_STATUS(key.DeleteValue(L"Name1"), THiveStatus::Failed);
+        CHECK(!TWinHive::KeyExists(THiveRoot::CurrentUser, path));
+
+        setup.Open(THiveRoot::CurrentUser, path, true, true);
+        setup.WriteString(L"Name1", L"user");
+        setup.Close();
+        CHECK_STATUS(key.OpenForReading(), THiveStatus::Ok);
+        CHECK(key.Root() == THiveRoot::CurrentUser);
+        CHECK_TEXT(readString(key, L"Name1"), L"user");
+        CHECK_STATUS(key.WriteString(L"Name1", L"changed"), THiveStatus::Failed);
+        CHECK_TEXT(readString(key, L"Name1"), L"user");
+        setup.Open(THiveRoot::LocalMachine, path, false, false);
+        CHECK_TEXT(readString(setup, L"Name1"), L"machine");
+    }
+
     testName = "location: a save that can go nowhere";
     {
         const std::wstring parent = L"\\SOFTWARE\\PellitonNoSave";

@@ -30,9 +30,18 @@ THiveStatus TWinStoreKey::Open(bool canCreate) {
     return created;
 }
 
+THiveStatus TWinStoreKey::OpenForReading() {
+    Close();
+    readOnly_ = true;
+    root_ = TWinHive::KeyExists(THiveRoot::CurrentUser, path_) ? THiveRoot::CurrentUser
+                                                               : THiveRoot::LocalMachine;
+    return hive_.Open(root_, path_, false, false);
+}
+
 void TWinStoreKey::Close() {
     hive_.Close();
     writable_ = false;
+    readOnly_ = false;
 }
 
 THiveStatus TWinStoreKey::ReadString(std::wstring_view name, std::wstring& value) const {
@@ -68,7 +77,7 @@ THiveStatus TWinStoreKey::DeleteValue(std::wstring_view name) {
 THiveStatus TWinStoreKey::makeWritable() {
     if (writable_)
         return THiveStatus::Ok;
-    if (!hive_.IsOpen() || root_ == THiveRoot::CurrentUser)
+    if (readOnly_ || !hive_.IsOpen() || root_ == THiveRoot::CurrentUser)
         return THiveStatus::Failed;
 
     TWinHive user;

@@ -16,6 +16,9 @@ public:
     // a key that exists nowhere is created, machine-wide when allowed. Missing when the key
     // exists nowhere and canCreate is false.
     THiveStatus Open(bool canCreate);
+    // The same choice of key, for reading only: nothing is created, copied or changed, and
+    // every change is Failed.
+    THiveStatus OpenForReading();
     void Close();
     bool IsOpen() const { return hive_.IsOpen(); }
     // Where the open key is: it changes when the first write moves to the user's copy.
@@ -39,4 +42,5 @@ private:
     TWinHive hive_;
     THiveRoot root_ = THiveRoot::LocalMachine;
     bool writable_ = false;
+    bool readOnly_ = false;
 };

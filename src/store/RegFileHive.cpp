@@ -1,0 +1,173 @@
+#include "RegFileHive.h"
+
+#include "Exceptions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// A free name beside the store for a file we could not read, so that nothing overwrites it.
+QString asideName(const QString& path) {
+    const QString base = path + QStringLiteral(".bad-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = base + u'-' + QString::number(n);
+    return name;
+}
+
+QString fullKeyName(HKEY root, const QString& path) {
+    QString relative = path;
+    while (relative.startsWith(u'\\'))
+        relative.remove(0, 1);
+    while (relative.endsWith(u'\\'))
+        relative.chop(1);
+    const QString rootName = root == HKEY::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                        : QStringLiteral("HKEY_CURRENT_USER");
+    return relative.isEmpty() ? rootName : rootName + u'\\' + relative;
+}
+
+} // namespace
+
+TRegFileHive::TRegFileHive(const QString& path, TStoreAccess access)
+    : path_(path), writable_(access == TStoreAccess::ReadWrite), access_(access) {}
+
+void TRegFileHive::load() {
+    if (file_)
+        return;
+    file_ = std::make_unique<RegFile>();
+    QFile in(path_);
+    if (!in.exists())
+        return;
+
+    QByteArray data;
+    if (in.open(QIODevice::ReadOnly))
+        data = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        writable_ = false;
+        problem_ = QStringLiteral("The settings file \"%1\" could not be read (%2). Orbilo2 "
+                                  "starts with its defaults and will not save over it.")
+                       .arg(path_, in.errorString());
+        return;
+    }
+    in.close();
+
+    QString reason;
+    if (std::optional<RegFile> parsed = RegFile::fromBytes(data, &reason)) {
+        *file_ = std::move(*parsed);
+        return;
+    }
+    if (access_ == TStoreAccess::ReadOnly) {
+        problem_ =
+            QStringLiteral("The settings file \"%1\" could not be read (%2).").arg(path_, reason);
+        return;
+    }
+    const QString aside = asideName(path_);
+    if (QFile::rename(path_, aside)) {
+        problem_ = QStringLiteral("The settings file \"%1\" could not be read (%2). It was kept "
+                                  "as \"%3\" and Orbilo2 starts with its defaults.")
+                       .arg(path_, reason, aside);
+    } else {
+        writable_ = false;
+        problem_ = QStringLiteral("The settings file \"%1\" could not be read (%2) and could not "
+                                  "be kept aside as \"%3\". Orbilo2 starts with its defaults "
+                                  "and will not save over it.")
+                       .arg(path_, reason, aside);
+    }
+}
+
+THiveStatus TRegFileHive::Open(HKEY root, const QString& path, bool canCreate) {
+    load();
+    const QString name = fullKeyName(root, path);
+    if (!canCreate && !file_->hasKey(name))
+        return THiveStatus::Missing;
+    // A key that exists only as the parent of another gets its own entry here; like a
+    // created key, it reaches the file only with a later write.
+    RegKey* key = file_->addKey(name);
+    if (!key)
+        return THiveStatus::Failed;
+    key_ = key;
+    return THiveStatus::Ok;
+}
+
+bool TRegFileHive::KeyExists(HKEY root, const QString& path) {
+    load();
+    return file_->hasKey(fullKeyName(root, path));
+}
+
+void TRegFileHive::Close() {
+    if (!key_)
+        return;
+    key_ = nullptr;
+    if (!dirty_)
+        return;
+
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile out(path_);
+    const QByteArray data = file_->toBytes();
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        throw ERegistryException(QStringLiteral("Could not save the settings to \"%1\": %2")
+                                     .arg(path_, out.errorString()));
+    }
+    dirty_ = false;
+}
+
+const RegValue* TRegFileHive::value(const QString& name) const {
+    return key_ ? key_->value(name) : nullptr;
+}
+
+THiveStatus TRegFileHive::ReadString(const QString& name, QString& value) {
+    if (!key_)
+        return THiveStatus::Failed;
+    const RegValue* stored = this->value(name);
+    if (!stored)
+        return THiveStatus::Missing;
+    if (stored->type != RegValue::Type::String)
+        return THiveStatus::WrongType;
+    value = stored->text;
+    return THiveStatus::Ok;
+}
+
+THiveStatus TRegFileHive::ReadInteger(const QString& name, int& value) {
+    if (!key_)
+        return THiveStatus::Failed;
+    const RegValue* stored = this->value(name);
+    if (!stored)
+        return THiveStatus::Missing;
+    if (stored->type != RegValue::Type::Integer)
+        return THiveStatus::WrongType;
+    value = stored->number;
+    return THiveStatus::Ok;
+}
+
+bool TRegFileHive::ValueExists(const QString& name) {
+    return value(name) != nullptr;
+}
+
+THiveStatus TRegFileHive::setValue(const QString& name, const RegValue& value) {
+    if (!writable_ || !key_ || !key_->setValue(name, value))
+        return THiveStatus::Failed;
+    dirty_ = true;
+    return THiveStatus::Ok;
+}
+
+THiveStatus TRegFileHive::WriteString(const QString& name, const QString& value) {
+    return setValue(name, RegValue::string(value));
+}
+
+THiveStatus TRegFileHive::WriteInteger(const QString& name, int value) {
+    return setValue(name, RegValue::integer(value));
+}
+
+THiveStatus TRegFileHive::DeleteValue(const QString& name) {
+    if (!key_)
+        return THiveStatus::Failed;
+    if (!key_->removeValue(name))
+        return THiveStatus::Missing;
+    dirty_ = true;
+    return THiveStatus::Ok;
+}

@@ -1,0 +1,68 @@
+#include "WinRegistryHive.h"
+
+#include <cstdint>
+#include <string>
+
+TWinRegistryHive::TWinRegistryHive(TStoreAccess access)
+    : readOnly_(access == TStoreAccess::ReadOnly) {}
+
+template <typename Call> auto TWinRegistryHive::onOpenKey(Call call) {
+    return programKey_ ? call(store_) : call(userKey_);
+}
+
+THiveStatus TWinRegistryHive::Open(HKEY root, const QString& path, bool canCreate) {
+    Close();
+    const std::wstring widePath = path.toStdWString();
+    programKey_ = root == HKEY::LocalMachine;
+    if (programKey_) {
+        store_ = TWinStoreKey(widePath);
+        return readOnly_ ? store_.OpenForReading() : store_.Open(canCreate);
+    }
+    return userKey_.Open(THiveRoot::CurrentUser, widePath, canCreate && !readOnly_, !readOnly_);
+}
+
+bool TWinRegistryHive::KeyExists(HKEY root, const QString& path) {
+    const std::wstring widePath = path.toStdWString();
+    return TWinHive::KeyExists(THiveRoot::CurrentUser, widePath) ||
+           (root == HKEY::LocalMachine && TWinHive::KeyExists(THiveRoot::LocalMachine, widePath));
+}
+
+void TWinRegistryHive::Close() {
+    store_.Close();
+    userKey_.Close();
+}
+
+THiveStatus TWinRegistryHive::ReadString(const QString& name, QString& value) {
+    std::wstring text;
+    const THiveStatus status =
+        onOpenKey([&](const auto& key) { return key.ReadString(name.toStdWString(), text); });
+    if (status == THiveStatus::Ok)
+        value = QString::fromStdWString(text);
+    return status;
+}
+
+THiveStatus TWinRegistryHive::ReadInteger(const QString& name, int& value) {
+    std::int32_t number = 0;
+    const THiveStatus status =
+        onOpenKey([&](const auto& key) { return key.ReadInteger(name.toStdWString(), number); });
+    if (status == THiveStatus::Ok)
+        value = number;
+    return status;
+}
+
+bool TWinRegistryHive::ValueExists(const QString& name) {
+    return onOpenKey([&](const auto& key) { return key.ValueExists(name.toStdWString()); });
+}
+
+THiveStatus TWinRegistryHive::WriteString(const QString& name, const QString& value) {
+    return onOpenKey(
+        [&](auto& key) { return key.WriteString(name.toStdWString(), value.toStdWString()); });
+}
+
+THiveStatus TWinRegistryHive::WriteInteger(const QString& name, int value) {
+    return onOpenKey([&](auto& key) { return key.WriteInteger(name.toStdWString(), value); });
+}
+
+THiveStatus TWinRegistryHive::DeleteValue(const QString& name) {
+    return onOpenKey([&](auto& key) { return key.DeleteValue(name.toStdWString()); });
+}

@@ -4,6 +4,8 @@
 #include "FormatSettings.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
+#include "Registry.h"
+#include "SingleInstance.h"
 #include "Unit1.h"
 #include "Unit10.h"
 #include "Unit2.h"
@@ -14,12 +16,30 @@
 #include "Unit9.h"
 
 #include <QSessionManager>
+#include <cstdio>
+
+// How long a second start waits for the running copy to answer.
+constexpr int AnswerWaitMs = 5000;
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> answered = RunCommandLine(argc, argv))
         return *answered;
 
     TApplication app(argc, argv);
+    // A second start on the same store brings the running copy forward and leaves the
+    // store to it.
+    TSingleInstance instance(TRegistry::DefaultStorePath());
+    if (!instance.BecomeFirst()) {
+        if (instance.AskFirstToShow(AnswerWaitMs))
+            return 0;
+        std::fputs("Orbilo2 is already running on this store but does not answer.\n", stderr);
+        return 1;
+    }
+    instance.OnShowRequest = [] {
+        Application->Restore();
+        Application->BringToFront();
+        return Application->MainWindowVisible() && !Application->Minimized();
+    };
     // Watched from the start: a request to end may come while a start-up box is up.
     WatchQuitSignals(&app, [] {
         if (Form1)

@@ -1,5 +1,7 @@
 #include "Unit4.h"
 
+#include "Application.h"
+#include "Autostart.h"
 #include "Unit10.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -24,7 +26,7 @@ TForm4::TForm4(QWidget* parent)
     connect(DelayBar(), &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
     connect(DelayMBar(), &QSlider::valueChanged, this, &TForm4::TrackBar2Change);
     connect(TrayBox(), &QCheckBox::toggled, this, &TForm4::CheckBox4Click);
-    connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkButton(), &QPushButton::clicked, this, &TForm4::Button1Click);
     connect(CancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
@@ -70,6 +72,10 @@ QCheckBox* TForm4::PeopleMenuBox() const {
     return ui->CheckBox3;
 }
 
+QCheckBox* TForm4::AutostartBox() const {
+    return ui->CheckBox5;
+}
+
 QPushButton* TForm4::OkButton() const {
     return ui->Button1;
 }
@@ -102,6 +108,11 @@ void TForm4::FormActivate() {
     TrayBox()->setChecked(Tray);
     PeopleMenuBox()->setChecked(PeopleMenu);
     PeopleMenuBox()->setEnabled(Tray);
+#ifdef Q_OS_WIN
+    AutostartBox()->hide();
+#else
+    AutostartBox()->setChecked(AutostartEnabled());
+#endif
 }
 
 void TForm4::TrackBar1Change() {
@@ -114,6 +125,20 @@ void TForm4::TrackBar2Change() {
 
 void TForm4::CheckBox4Click() {
     PeopleMenuBox()->setEnabled(TrayBox()->isChecked());
+}
+
+void TForm4::Button1Click() {
+#ifndef Q_OS_WIN
+    // Applied here, as the only setting kept outside the store: a failure leaves the window
+    // open with every choice in it, to try again or cancel.
+    try {
+        SetAutostart(AutostartBox()->isChecked());
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+        return;
+    }
+#endif
+    accept();
 }
 
 void TForm4::Button3Click() {

@@ -31,6 +31,7 @@ public:
     QLabel* DelayMLabel() const;
     QCheckBox* TrayBox() const;
     QCheckBox* PeopleMenuBox() const;
+    QCheckBox* AutostartBox() const;
     QPushButton* OkButton() const;
     QPushButton* CancelButton() const;
     QPushButton* AboutButton() const;
@@ -52,6 +53,7 @@ public:
     void TrackBar1Change();
     void TrackBar2Change();
     void CheckBox4Click();
+    void Button1Click();
     void Button3Click();
     void Button4Click();
     void Shape1MouseUp();

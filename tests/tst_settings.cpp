@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Autostart.h"
 #include "Clock.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
@@ -15,6 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -49,6 +53,10 @@ class TestSettings : public TGuiTestBase {
     }
     QAction* PeopleEntry() const {
         return main->findChild<QMenu*>(u"PopupMenu1"_s)->actions().at(2);
+    }
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // Opens the settings from the main window's Options button; act runs on them.
     void RunOptions(std::function<void()> act) {
@@ -397,6 +405,87 @@ private Q_SLOTS:
         QCOMPARE(BoxTexts(), QStringList({u"Successfully deleted the date from the registry."_s}));
         QVERIFY(!Store().ReadFile().contains(u"FirstRun"_s));
         QVERIFY(Store().ReadFile().contains(u"\"Delay\"=dword:00000003"_s));
+    }
+
+    // The start-at-log-in entry follows the box on OK, and the box shows whether it is there.
+    void autostartFollowsTheBox() {
+        const QString entry = AutostartPath();
+        RunSettings([&] {
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
+            Child<QCheckBox>(*settings, "CheckBox5")->click();
+            Click(settings.get(), "Button1");
+        });
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        const QString program =
+            QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+        QVERIFY(lines.contains(u"Exec="_s + program));
+        QVERIFY(lines.contains(u"Name=Orbilo2"_s));
+        QVERIFY(lines.contains(u"X-GNOME-Autostart-enabled=true"_s));
+        QCOMPARE(lines.filter(u"Exec="_s).size(), 1);
+
+        RunSettings([&] {
+            QVERIFY(Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
+            Child<QCheckBox>(*settings, "CheckBox5")->click();
+            Click(settings.get(), "Button1");
+        });
+        QVERIFY(!QFileInfo::exists(entry));
+        RunSettings([&] {
+            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
+            Click(settings.get(), "Button2");
+        });
+        QVERIFY(Boxes().isEmpty());
+    }
+
+    void autostartCancelChangesNothing_data() {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("absent, box checked") << false;
+        QTest::newRow("present, box cleared") << true;
+    }
+    void autostartCancelChangesNothing() {
+        QFETCH(bool, present);
+        if (present)
+            SetAutostart(true);
+        const QByteArray before = ReadAll(AutostartPath());
+        RunSettings([&] {
+            Child<QCheckBox>(*settings, "CheckBox5")->click();
+            Click(settings.get(), "Button2");
+        });
+        QCOMPARE(QFileInfo::exists(AutostartPath()), present);
+        QCOMPARE(ReadAll(AutostartPath()), before);
+    }
+
+    // A start-at-log-in change that cannot be made is told in the error box, and the window
+    // stays open with the user's choices, to try again or cancel.
+    void autostartFailureKeepsTheWindowOpen_data() {
+        QTest::addColumn<QString>("inTheWay");
+        QTest::addColumn<QString>("error");
+        // A file where the folder should be: no entry can be written in it.
+        QTest::newRow("write") << u"autostart"_s << u"Could not write "_s;
+        // A folder with something in it where the entry is: it cannot be removed.
+        QTest::newRow("remove") << u"autostart/orbilo2.desktop/kept"_s << u"Could not remove "_s;
+    }
+    void autostartFailureKeepsTheWindowOpen() {
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, error);
+        const QString config = QFileInfo(QFileInfo(Store().Path()).absolutePath()).absolutePath();
+        QFileInfo(config + u'/' + inTheWay).dir().mkpath(u"."_s);
+        QFile blocker(config + u'/' + inTheWay);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const int result = RunSettings([&] {
+            Child<QCheckBox>(*settings, "CheckBox5")->click();
+            Child<QSlider>(*settings, "TrackBar1")->setValue(7);
+            Click(settings.get(), "Button1");
+            QVERIFY(settings->isVisible());
+            QCOMPARE(Child<QSlider>(*settings, "TrackBar1")->value(), 7);
+            Click(settings.get(), "Button2");
+        });
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(Boxes().size(), 1);
+        QVERIFY2(Boxes().at(0).startsWith(u"error: "_s + error), qPrintable(Boxes().at(0)));
+        QVERIFY(QFileInfo::exists(config + u'/' + inTheWay));
     }
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Starting the program when the user logs in. On Linux and other XDG desktops this is a
+// desktop entry in $XDG_CONFIG_HOME/autostart; a Windows version would use the current
+// user's Run key behind the same three functions. Built only where the XDG entry applies.
+
+// Whether the program starts at log-in now.
+bool AutostartEnabled();
+// Adds or removes the start at log-in. Throws Exception with the text to show on failure;
+// a failed write leaves any earlier entry whole.
+void SetAutostart(bool enabled);
+
+// The autostart entry's path: $XDG_CONFIG_HOME/autostart/orbilo2.desktop.
+QString AutostartPath();
+// The command that starts this program: its bare name when the name found on PATH is this
+// very program (an installed copy), else its absolute path (a build tree), quoted for an
+// Exec line.
+QString AutostartCommand(const QString& programPath, const QString& foundOnPath);
+// The installed desktop entry with its Exec line set to command and the entry enabled.
+QString AutostartEntry(const QString& installedEntry, const QString& command);

@@ -10,13 +10,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
-    const std::optional<RegFile> file = RegFile::fromBytes(bytes);
+    const std::optional<TRegFile> file = TRegFile::FromBytes(bytes);
     if (!file)
         return 0;
 
-    const QByteArray written = file->toBytes();
-    const std::optional<RegFile> reread = RegFile::fromBytes(written);
-    if (!reread || *reread != *file || reread->toBytes() != written)
+    const QByteArray written = file->ToBytes();
+    const std::optional<TRegFile> reread = TRegFile::FromBytes(written);
+    if (!reread || *reread != *file || reread->ToBytes() != written)
         std::abort();
 
     if (bytes.startsWith("\xFF\xFE"))
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     QByteArray utf16("\xFF\xFE");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    const std::optional<RegFile> fromUtf16 = RegFile::fromBytes(utf16);
+    const std::optional<TRegFile> fromUtf16 = TRegFile::FromBytes(utf16);
     if (!fromUtf16 || *fromUtf16 != *file)
         std::abort();
     return 0;

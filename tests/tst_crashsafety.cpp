@@ -69,7 +69,7 @@ private Q_SLOTS:
         }
         QVERIFY2(!fresh.isEmpty(), "the program never closed normally");
         QVERIFY(fresh != old);
-        QVERIFY(RegFile::fromBytes(fresh));
+        QVERIFY(TRegFile::FromBytes(fresh));
 
         const int kills = qEnvironmentVariableIntValue("ORBILO_KILLS") > 0
                               ? qEnvironmentVariableIntValue("ORBILO_KILLS")

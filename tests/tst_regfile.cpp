@@ -10,19 +10,19 @@ const QByteArray Header = QByteArrayLiteral("Windows Registry Editor Version 5.0
 const QString Key = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2");
 
 // One line per key and per value: "[key]", "name=s:text", "name=i:42", "name=o:as written".
-QStringList describe(const RegFile& file) {
+QStringList describe(const TRegFile& file) {
     QStringList lines;
-    for (const QString& keyName : file.keyNames()) {
+    for (const QString& keyName : file.KeyNames()) {
         lines += u'[' + keyName + u']';
-        for (const RegKey::Entry& entry : file.key(keyName)->entries()) {
+        for (const TRegKey::Entry& entry : file.Key(keyName)->Entries()) {
             switch (entry.value.type) {
-            case RegValue::Type::String:
+            case TRegValue::Type::String:
                 lines += entry.name + QStringLiteral("=s:") + entry.value.text;
                 break;
-            case RegValue::Type::Integer:
+            case TRegValue::Type::Integer:
                 lines += entry.name + QStringLiteral("=i:") + QString::number(entry.value.number);
                 break;
-            case RegValue::Type::Other:
+            case TRegValue::Type::Other:
                 lines += entry.name + QStringLiteral("=o:") + entry.value.text;
                 break;
             }
@@ -36,17 +36,17 @@ QByteArray utf16WithBom(const QString& text) {
     return encoder(text);
 }
 
-RegFile parsed(const QByteArray& data) {
+TRegFile parsed(const QByteArray& data) {
     QString error;
-    const std::optional<RegFile> file = RegFile::fromBytes(data, &error);
+    const std::optional<TRegFile> file = TRegFile::FromBytes(data, &error);
     if (!file)
         qWarning("unexpected parse error: %s", qPrintable(error));
-    return file.value_or(RegFile());
+    return file.value_or(TRegFile());
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(RegFile)
+Q_DECLARE_METATYPE(TRegFile)
 
 class TestRegFile : public QObject {
     Q_OBJECT
@@ -201,7 +201,7 @@ void TestRegFile::parse() {
     QFETCH(QStringList, expected);
 
     QString error;
-    const std::optional<RegFile> file = RegFile::fromBytes(data, &error);
+    const std::optional<TRegFile> file = TRegFile::FromBytes(data, &error);
     QVERIFY2(file, qPrintable(error));
     QCOMPARE(describe(*file), expected);
 }
@@ -259,26 +259,27 @@ void TestRegFile::damage() {
     QFETCH(QString, error);
 
     QString reason;
-    QVERIFY(!RegFile::fromBytes(data, &reason));
+    QVERIFY(!TRegFile::FromBytes(data, &reason));
     QCOMPARE(reason, error);
 }
 
 void TestRegFile::writesTheExportFormat() {
-    RegFile file;
-    RegKey* key = file.addKey(Key);
+    TRegFile file;
+    TRegKey* key = file.AddKey(Key);
     QVERIFY(key);
-    key->setValue(QStringLiteral("FirstRun"),
-                  RegValue::string(QStringLiteral("5/03/2024 14:07:09")));
-    key->setValue(QStringLiteral("SavePos"), RegValue::integer(1));
-    key->setValue(QStringLiteral("Delay"), RegValue::integer(-5));
-    key->setValue(QString(), RegValue::string(QStringLiteral("default")));
-    key->setValue(QStringLiteral("Name1"), RegValue::string(QStringLiteral("Anna \"Annie\" Berg")));
-    key->setValue(QStringLiteral("Path"), RegValue::string(QStringLiteral("C:\\Temp")));
-    key->setValue(QStringLiteral("Lines"), RegValue::string(QStringLiteral("a\nb")));
-    key->setValue(QStringLiteral("Town"), RegValue::string(QStringLiteral("Zürich")));
-    file.addKey(QStringLiteral("HKEY_CURRENT_USER\\Empty"));
+    key->SetValue(QStringLiteral("FirstRun"),
+                  TRegValue::String(QStringLiteral("5/03/2024 14:07:09")));
+    key->SetValue(QStringLiteral("SavePos"), TRegValue::Integer(1));
+    key->SetValue(QStringLiteral("Delay"), TRegValue::Integer(-5));
+    key->SetValue(QString(), TRegValue::String(QStringLiteral("default")));
+    key->SetValue(QStringLiteral("Name1"),
+                  TRegValue::String(QStringLiteral("Anna \"Annie\" Berg")));
+    key->SetValue(QStringLiteral("Path"), TRegValue::String(QStringLiteral("C:\\Temp")));
+    key->SetValue(QStringLiteral("Lines"), TRegValue::String(QStringLiteral("a\nb")));
+    key->SetValue(QStringLiteral("Town"), TRegValue::String(QStringLiteral("Zürich")));
+    file.AddKey(QStringLiteral("HKEY_CURRENT_USER\\Empty"));
 
-    QCOMPARE(file.toBytes(), Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
+    QCOMPARE(file.ToBytes(), Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
                                       "\"FirstRun\"=\"5/03/2024 14:07:09\"\n"
                                       "\"SavePos\"=dword:00000001\n"
                                       "\"Delay\"=dword:fffffffb\n"
@@ -290,25 +291,25 @@ void TestRegFile::writesTheExportFormat() {
                                       "\n"
                                       "[HKEY_CURRENT_USER\\Empty]\n"
                                       "\n");
-    QCOMPARE(RegFile().toBytes(), Header);
+    QCOMPARE(TRegFile().ToBytes(), Header);
 }
 
 void TestRegFile::otherValuesAreWrittenBackAsTheyWere() {
     const QByteArray data = Header + "[K]\r\n\"bin\"=hex:01,02,\\\r\n  03\r\n"
                                      "\"exp\"=hex(2):25,00,00,00\r\n\"bad\"=dword:-1\r\n";
-    QCOMPARE(parsed(data).toBytes(), Header + "[K]\n\"bin\"=hex:01,02,\\\n  03\n"
+    QCOMPARE(parsed(data).ToBytes(), Header + "[K]\n\"bin\"=hex:01,02,\\\n  03\n"
                                               "\"exp\"=hex(2):25,00,00,00\n\"bad\"=dword:-1\n\n");
 }
 
 void TestRegFile::ansiExportIsWrittenBackInUtf8() {
-    const RegFile file = parsed("REGEDIT4\r\n\r\n[K]\r\n\"Location1\"=\"Z\xFCrich \x80\"\r\n");
-    const QByteArray written = file.toBytes();
+    const TRegFile file = parsed("REGEDIT4\r\n\r\n[K]\r\n\"Location1\"=\"Z\xFCrich \x80\"\r\n");
+    const QByteArray written = file.ToBytes();
     QCOMPARE(written, Header + "[K]\n\"Location1\"=\"Z\xC3\xBCrich \xE2\x82\xAC\"\n\n");
     QVERIFY(parsed(written) == file);
 }
 
 void TestRegFile::roundTrip_data() {
-    QTest::addColumn<RegFile>("file");
+    QTest::addColumn<TRegFile>("file");
 
     const QStringList texts = {
         QString(),
@@ -341,31 +342,31 @@ void TestRegFile::roundTrip_data() {
         QStringLiteral("[bracket]"),
     };
 
-    RegFile strings;
-    RegKey* key = strings.addKey(Key);
+    TRegFile strings;
+    TRegKey* key = strings.AddKey(Key);
     for (qsizetype i = 0; i < texts.size(); ++i)
-        key->setValue(QStringLiteral("s%1").arg(i), RegValue::string(texts[i]));
+        key->SetValue(QStringLiteral("s%1").arg(i), TRegValue::String(texts[i]));
     QTest::newRow("strings") << strings;
 
-    RegFile named;
-    key = named.addKey(Key);
+    TRegFile named;
+    key = named.AddKey(Key);
     for (qsizetype i = 0; i < names.size(); ++i)
-        key->setValue(names[i], RegValue::integer(qint32(i)));
+        key->SetValue(names[i], TRegValue::Integer(qint32(i)));
     QTest::newRow("value names") << named;
 
-    RegFile integers;
-    key = integers.addKey(Key);
+    TRegFile integers;
+    key = integers.AddKey(Key);
     for (const qint32 n :
          {0, 1, -1, 255, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()})
-        key->setValue(QString::number(n), RegValue::integer(n));
+        key->SetValue(QString::number(n), TRegValue::Integer(n));
     QTest::newRow("integers") << integers;
 
-    RegFile keys;
+    TRegFile keys;
     for (const QString& name :
          {QStringLiteral("HKEY_LOCAL_MACHINE\\A"), QStringLiteral("HKEY_CURRENT_USER\\A"),
           QStringLiteral(" spaced key "), QStringLiteral("with ] inside"), QString(),
           QStringLiteral("HKEY_CLASSES_ROOT\\tab\there")})
-        keys.addKey(name)->setValue(QStringLiteral("v"), RegValue::string(name));
+        keys.AddKey(name)->SetValue(QStringLiteral("v"), TRegValue::String(name));
     QTest::newRow("keys") << keys;
 
     QTest::newRow("values of other types")
@@ -374,26 +375,26 @@ void TestRegFile::roundTrip_data() {
 }
 
 void TestRegFile::roundTrip() {
-    QFETCH(RegFile, file);
+    QFETCH(TRegFile, file);
 
     QString error;
-    const std::optional<RegFile> back = RegFile::fromBytes(file.toBytes(), &error);
+    const std::optional<TRegFile> back = TRegFile::FromBytes(file.ToBytes(), &error);
     QVERIFY2(back, qPrintable(error));
     QCOMPARE(describe(*back), describe(file));
     QVERIFY(*back == file);
 }
 
 void TestRegFile::namesCompareCaseInsensitivelyAndKeepTheirCase() {
-    RegFile file =
+    TRegFile file =
         parsed(Header + "[HKEY_LOCAL_MACHINE\\Software\\Pelliton]\n\"Name1\"=\"Anna\"\n");
 
-    RegKey* key = file.key(QStringLiteral("hkey_local_machine\\SOFTWARE\\pelliton"));
+    TRegKey* key = file.Key(QStringLiteral("hkey_local_machine\\SOFTWARE\\pelliton"));
     QVERIFY(key);
-    QCOMPARE(file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\PELLITON")), key);
-    QVERIFY(key->value(QStringLiteral("NAME1")));
-    QCOMPARE(key->value(QStringLiteral("name1"))->text, QStringLiteral("Anna"));
+    QCOMPARE(file.AddKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\PELLITON")), key);
+    QVERIFY(key->Value(QStringLiteral("NAME1")));
+    QCOMPARE(key->Value(QStringLiteral("name1"))->text, QStringLiteral("Anna"));
 
-    key->setValue(QStringLiteral("NAME1"), RegValue::string(QStringLiteral("Bob")));
+    key->SetValue(QStringLiteral("NAME1"), TRegValue::String(QStringLiteral("Bob")));
     QCOMPARE(describe(file),
              (QStringList{QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Pelliton]"),
                           QStringLiteral("Name1=s:Bob")}));
@@ -410,56 +411,56 @@ void TestRegFile::namesFoldBeyondAscii_data() {
 void TestRegFile::namesFoldBeyondAscii() {
     QFETCH(QString, written);
     QFETCH(QString, asked);
-    RegFile file;
-    RegKey* key = file.addKey(QStringLiteral("HKEY_CURRENT_USER\\") + written);
-    key->setValue(written, RegValue::integer(1));
+    TRegFile file;
+    TRegKey* key = file.AddKey(QStringLiteral("HKEY_CURRENT_USER\\") + written);
+    key->SetValue(written, TRegValue::Integer(1));
 
-    QCOMPARE(file.key(QStringLiteral("hkey_current_user\\") + asked), key);
-    QVERIFY(key->value(asked));
-    QVERIFY(!key->value(asked + u'x'));
+    QCOMPARE(file.Key(QStringLiteral("hkey_current_user\\") + asked), key);
+    QVERIFY(key->Value(asked));
+    QVERIFY(!key->Value(asked + u'x'));
 }
 
 void TestRegFile::removingAValueKeepsTheOthersFindable() {
-    RegFile file;
-    RegKey* key = file.addKey(Key);
+    TRegFile file;
+    TRegKey* key = file.AddKey(Key);
     for (int i = 1; i <= 4; ++i)
-        key->setValue(QStringLiteral("Name%1").arg(i), RegValue::integer(i));
+        key->SetValue(QStringLiteral("Name%1").arg(i), TRegValue::Integer(i));
 
-    QVERIFY(key->removeValue(QStringLiteral("name2")));
-    QVERIFY(!key->removeValue(QStringLiteral("Name2")));
-    QVERIFY(!key->value(QStringLiteral("Name2")));
-    QCOMPARE(key->value(QStringLiteral("Name3"))->number, 3);
-    QCOMPARE(key->value(QStringLiteral("Name4"))->number, 4);
+    QVERIFY(key->RemoveValue(QStringLiteral("name2")));
+    QVERIFY(!key->RemoveValue(QStringLiteral("Name2")));
+    QVERIFY(!key->Value(QStringLiteral("Name2")));
+    QCOMPARE(key->Value(QStringLiteral("Name3"))->number, 3);
+    QCOMPARE(key->Value(QStringLiteral("Name4"))->number, 4);
 
-    key->setValue(QStringLiteral("Name4"), RegValue::integer(40));
-    key->setValue(QStringLiteral("Name2"), RegValue::integer(20));
+    key->SetValue(QStringLiteral("Name4"), TRegValue::Integer(40));
+    key->SetValue(QStringLiteral("Name2"), TRegValue::Integer(20));
     QCOMPARE(describe(file), (QStringList{u'[' + Key + u']', QStringLiteral("Name1=i:1"),
                                           QStringLiteral("Name3=i:3"), QStringLiteral("Name4=i:40"),
                                           QStringLiteral("Name2=i:20")}));
 }
 
 void TestRegFile::parentKeysExist() {
-    const RegFile file = parsed(Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n");
+    const TRegFile file = parsed(Header + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n");
 
-    QVERIFY(file.hasKey(Key));
-    QVERIFY(file.hasKey(QStringLiteral("hkey_local_machine\\software\\pelliton")));
-    QVERIFY(file.hasKey(QStringLiteral("HKEY_LOCAL_MACHINE")));
-    QVERIFY(!file.key(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE")));
-    QVERIFY(!file.hasKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFT")));
-    QVERIFY(!file.hasKey(Key + QStringLiteral("\\3")));
-    QVERIFY(!file.hasKey(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE")));
+    QVERIFY(file.HasKey(Key));
+    QVERIFY(file.HasKey(QStringLiteral("hkey_local_machine\\software\\pelliton")));
+    QVERIFY(file.HasKey(QStringLiteral("HKEY_LOCAL_MACHINE")));
+    QVERIFY(!file.Key(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE")));
+    QVERIFY(!file.HasKey(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFT")));
+    QVERIFY(!file.HasKey(Key + QStringLiteral("\\3")));
+    QVERIFY(!file.HasKey(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE")));
 }
 
 void TestRegFile::refusesNamesTheFileCannotHold() {
-    RegFile file;
-    QVERIFY(!file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\a\nb")));
-    QVERIFY(!file.addKey(QStringLiteral("HKEY_LOCAL_MACHINE\\") + QChar(0xDC00)));
-    QVERIFY(file.keyNames().isEmpty());
+    TRegFile file;
+    QVERIFY(!file.AddKey(QStringLiteral("HKEY_LOCAL_MACHINE\\a\nb")));
+    QVERIFY(!file.AddKey(QStringLiteral("HKEY_LOCAL_MACHINE\\") + QChar(0xDC00)));
+    QVERIFY(file.KeyNames().isEmpty());
 
-    RegKey* key = file.addKey(Key);
-    QVERIFY(!key->setValue(QStringLiteral("a\nb"), RegValue::integer(1)));
-    QVERIFY(!key->setValue(QChar(0xD800), RegValue::integer(1)));
-    QVERIFY(key->entries().isEmpty());
+    TRegKey* key = file.AddKey(Key);
+    QVERIFY(!key->SetValue(QStringLiteral("a\nb"), TRegValue::Integer(1)));
+    QVERIFY(!key->SetValue(QChar(0xD800), TRegValue::Integer(1)));
+    QVERIFY(key->Entries().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRegFile)

@@ -202,37 +202,37 @@ bool needsHex(const QString& text) {
 }
 
 // `written` is everything after "=", with any continuation lines.
-RegValue parseValue(const QString& written) {
+TRegValue parseValue(const QString& written) {
     const QStringView trimmed = QStringView(written).trimmed();
     if (trimmed.startsWith(u'"')) {
-        RegValue value;
+        TRegValue value;
         if (readQuoted(trimmed, 1, value.text) == trimmed.size())
             return value;
     } else if (trimmed.startsWith(DwordPrefix, Qt::CaseInsensitive)) {
         const QStringView digits = trimmed.sliced(DwordPrefix.size());
         if (!digits.isEmpty() && digits.size() <= 8 && isHexDigits(digits))
-            return RegValue::integer(qint32(digits.toUInt(nullptr, 16)));
+            return TRegValue::Integer(qint32(digits.toUInt(nullptr, 16)));
     } else if (trimmed.startsWith(HexStringPrefix, Qt::CaseInsensitive)) {
         if (const std::optional<QString> text =
                 decodeHexString(trimmed.sliced(HexStringPrefix.size())))
-            return RegValue::string(*text);
+            return TRegValue::String(*text);
     }
-    return {RegValue::Type::Other, written, 0};
+    return {TRegValue::Type::Other, written, 0};
 }
 
-void appendValue(QString& out, const RegValue& value) {
+void appendValue(QString& out, const TRegValue& value) {
     switch (value.type) {
-    case RegValue::Type::String:
+    case TRegValue::Type::String:
         if (needsHex(value.text))
             appendHexString(out, value.text);
         else
             appendQuoted(out, value.text);
         break;
-    case RegValue::Type::Integer:
+    case TRegValue::Type::Integer:
         out += DwordPrefix;
         out += QStringLiteral("%1").arg(quint32(value.number), 8, 16, QLatin1Char('0'));
         break;
-    case RegValue::Type::Other:
+    case TRegValue::Type::Other:
         out += value.text;
         break;
     }
@@ -240,13 +240,13 @@ void appendValue(QString& out, const RegValue& value) {
 
 } // namespace
 
-const RegValue* RegKey::value(const QString& name) const {
+const TRegValue* TRegKey::Value(const QString& name) const {
     const auto found = index_.constFind(folded(name));
     return found == index_.cend() ? nullptr : &entries_[*found].value;
 }
 
-bool RegKey::setValue(const QString& name, const RegValue& value) {
-    if (!RegFile::canHoldName(name))
+bool TRegKey::SetValue(const QString& name, const TRegValue& value) {
+    if (!TRegFile::CanHoldName(name))
         return false;
     const QString key = folded(name);
     const auto found = index_.constFind(key);
@@ -259,7 +259,7 @@ bool RegKey::setValue(const QString& name, const RegValue& value) {
     return true;
 }
 
-bool RegKey::removeValue(const QString& name) {
+bool TRegKey::RemoveValue(const QString& name) {
     const auto found = index_.constFind(folded(name));
     if (found == index_.cend())
         return false;
@@ -273,19 +273,19 @@ bool RegKey::removeValue(const QString& name) {
     return true;
 }
 
-bool RegFile::canHoldName(const QString& name) {
+bool TRegFile::CanHoldName(const QString& name) {
     return !name.contains(u'\n') && QStringView(name).isValidUtf16();
 }
 
-QStringList RegFile::keyNames() const {
+QStringList TRegFile::KeyNames() const {
     QStringList names;
     names.reserve(qsizetype(keys_.size()));
-    for (const RegKey& key : keys_)
-        names += key.name();
+    for (const TRegKey& key : keys_)
+        names += key.Name();
     return names;
 }
 
-bool RegFile::hasKey(const QString& name) const {
+bool TRegFile::HasKey(const QString& name) const {
     const QString wanted = folded(name);
     if (index_.contains(wanted))
         return true;
@@ -297,25 +297,25 @@ bool RegFile::hasKey(const QString& name) const {
     return false;
 }
 
-const RegKey* RegFile::key(const QString& name) const {
+const TRegKey* TRegFile::Key(const QString& name) const {
     const auto found = index_.constFind(folded(name));
     return found == index_.cend() ? nullptr : &keys_[std::size_t(*found)];
 }
 
-RegKey* RegFile::key(const QString& name) {
-    return const_cast<RegKey*>(std::as_const(*this).key(name));
+TRegKey* TRegFile::Key(const QString& name) {
+    return const_cast<TRegKey*>(std::as_const(*this).Key(name));
 }
 
-RegKey* RegFile::addKey(const QString& name) {
-    if (RegKey* existing = key(name))
+TRegKey* TRegFile::AddKey(const QString& name) {
+    if (TRegKey* existing = Key(name))
         return existing;
-    if (!canHoldName(name))
+    if (!CanHoldName(name))
         return nullptr;
     index_.insert(folded(name), qsizetype(keys_.size()));
     return &keys_.emplace_back(name);
 }
 
-std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
+std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error) {
     const std::optional<QString> text = decode(data, error);
     if (!text)
         return std::nullopt;
@@ -326,7 +326,7 @@ std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
     };
 
     const QStringList lines = text->split(u'\n');
-    RegFile file;
+    TRegFile file;
     qsizetype i = 0;
     while (i < lines.size() && lines[i].trimmed().isEmpty())
         ++i;
@@ -336,7 +336,7 @@ std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
     if (header != Header && header != OldHeader)
         return fail(i, QStringLiteral("is not a registry file header"));
 
-    RegKey* key = nullptr;
+    TRegKey* key = nullptr;
     for (++i; i < lines.size(); ++i) {
         const QStringView line = withoutTrailingCr(lines[i]).trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
@@ -344,7 +344,7 @@ std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
         if (line.startsWith(u'[')) {
             if (line.size() < 2 || !line.endsWith(u']'))
                 return fail(i, QStringLiteral("has a key name without its closing ']'"));
-            key = file.addKey(line.sliced(1, line.size() - 2).toString());
+            key = file.AddKey(line.sliced(1, line.size() - 2).toString());
             continue;
         }
         if (!line.startsWith(u'"') && !line.startsWith(u'@'))
@@ -376,21 +376,21 @@ std::optional<RegFile> RegFile::fromBytes(QByteArrayView data, QString* error) {
             written += u'\n';
             written += withoutTrailingCr(lines[i]);
         }
-        key->setValue(name, parseValue(written));
+        key->SetValue(name, parseValue(written));
     }
     return file;
 }
 
-QByteArray RegFile::toBytes() const {
+QByteArray TRegFile::ToBytes() const {
     QString out;
     out.reserve(4096);
     out += Header;
     out += QLatin1String("\n\n");
-    for (const RegKey& key : keys_) {
+    for (const TRegKey& key : keys_) {
         out += u'[';
-        out += key.name();
+        out += key.Name();
         out += QLatin1String("]\n");
-        for (const RegKey::Entry& entry : key.entries()) {
+        for (const TRegKey::Entry& entry : key.Entries()) {
             if (entry.name.isEmpty())
                 out += u'@';
             else
@@ -400,7 +400,7 @@ QByteArray RegFile::toBytes() const {
             out += u'\n';
             // Such a value ended at a blank line or at the end of the file; without the blank
             // line it would take in the next one.
-            if (entry.value.type == RegValue::Type::Other &&
+            if (entry.value.type == TRegValue::Type::Other &&
                 QStringView(entry.value.text).trimmed().endsWith(u'\\'))
                 out += u'\n';
         }

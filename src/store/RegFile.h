@@ -10,7 +10,7 @@
 #include <vector>
 
 // One value of a key as the store file holds it.
-struct RegValue {
+struct TRegValue {
     enum class Type {
         String,
         Integer, // dword
@@ -23,35 +23,35 @@ struct RegValue {
     QString text;
     qint32 number = 0; // Integer
 
-    static RegValue string(const QString& text) { return {Type::String, text, 0}; }
-    static RegValue integer(qint32 number) { return {Type::Integer, {}, number}; }
+    static TRegValue String(const QString& text) { return {Type::String, text, 0}; }
+    static TRegValue Integer(qint32 number) { return {Type::Integer, {}, number}; }
 
-    friend bool operator==(const RegValue&, const RegValue&) = default;
+    friend bool operator==(const TRegValue&, const TRegValue&) = default;
 };
 
 // A key and its values, in the order they were written. Value names compare
 // case-insensitively and keep the case they were first written with; "" is the default value.
-class RegKey {
+class TRegKey {
 public:
     struct Entry {
         QString name;
-        RegValue value;
+        TRegValue value;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
-    explicit RegKey(const QString& name) : name_(name) {}
+    explicit TRegKey(const QString& name) : name_(name) {}
 
-    const QString& name() const { return name_; }
-    const QList<Entry>& entries() const { return entries_; }
+    const QString& Name() const { return name_; }
+    const QList<Entry>& Entries() const { return entries_; }
     // nullptr when there is no such value.
-    const RegValue* value(const QString& name) const;
+    const TRegValue* Value(const QString& name) const;
     // Replaces the value in its place or appends it. False (and nothing stored) when the name
     // cannot be written to the file.
-    bool setValue(const QString& name, const RegValue& value);
+    bool SetValue(const QString& name, const TRegValue& value);
     // True when the value existed.
-    bool removeValue(const QString& name);
+    bool RemoveValue(const QString& name);
 
-    friend bool operator==(const RegKey&, const RegKey&) = default;
+    friend bool operator==(const TRegKey&, const TRegKey&) = default;
 
 private:
     QString name_;
@@ -62,33 +62,33 @@ private:
 // A registry editor export (.reg file) in memory: keys such as
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Pelliton" with their values. Key names compare
 // case-insensitively and keep their case; keys the program does not know are kept.
-class RegFile {
+class TRegFile {
 public:
     // Reads UTF-8 (with or without BOM) or UTF-16LE with BOM, and a REGEDIT4 file without BOM
     // that is not UTF-8 as Windows-1252. An empty or blank file is an empty store. Returns
     // nothing, and the reason with its line number in *error, when the file is not a registry
     // export.
-    static std::optional<RegFile> fromBytes(QByteArrayView data, QString* error = nullptr);
+    static std::optional<TRegFile> FromBytes(QByteArrayView data, QString* error = nullptr);
     // UTF-8 without BOM, LF line ends.
-    QByteArray toBytes() const;
+    QByteArray ToBytes() const;
 
     // False for a key or value name the file cannot hold: one with a line break, or text
     // that is not valid UTF-16.
-    static bool canHoldName(const QString& name);
+    static bool CanHoldName(const QString& name);
 
-    QStringList keyNames() const;
+    QStringList KeyNames() const;
     // True when the key is in the file or a key below it is (its parent keys exist too).
-    bool hasKey(const QString& name) const;
+    bool HasKey(const QString& name) const;
     // nullptr when the key is not in the file.
-    const RegKey* key(const QString& name) const;
-    RegKey* key(const QString& name);
+    const TRegKey* Key(const QString& name) const;
+    TRegKey* Key(const QString& name);
     // The key, added at the end when it is not there yet; nullptr when the name cannot be
     // written to the file.
-    RegKey* addKey(const QString& name);
+    TRegKey* AddKey(const QString& name);
 
-    friend bool operator==(const RegFile&, const RegFile&) = default;
+    friend bool operator==(const TRegFile&, const TRegFile&) = default;
 
 private:
-    std::vector<RegKey> keys_;
+    std::vector<TRegKey> keys_;
     QHash<QString, qsizetype> index_; // case-folded name -> position in keys_
 };

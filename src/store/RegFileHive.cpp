@@ -20,7 +20,7 @@ QString asideName(const QString& path) {
     return name;
 }
 
-QString fullKeyName(HKEY root, const QString& path) {
+QString FullKeyName(HKEY root, const QString& path) {
     QString relative = path;
     while (relative.startsWith(u'\\'))
         relative.remove(0, 1);
@@ -36,10 +36,10 @@ QString fullKeyName(HKEY root, const QString& path) {
 TRegFileHive::TRegFileHive(const QString& path, TStoreAccess access)
     : path_(path), writable_(access == TStoreAccess::ReadWrite), access_(access) {}
 
-void TRegFileHive::load() {
+void TRegFileHive::Load() {
     if (file_)
         return;
-    file_ = std::make_unique<RegFile>();
+    file_ = std::make_unique<TRegFile>();
     QFile in(path_);
     if (!in.exists())
         return;
@@ -57,7 +57,7 @@ void TRegFileHive::load() {
     in.close();
 
     QString reason;
-    if (std::optional<RegFile> parsed = RegFile::fromBytes(data, &reason)) {
+    if (std::optional<TRegFile> parsed = TRegFile::FromBytes(data, &reason)) {
         *file_ = std::move(*parsed);
         return;
     }
@@ -81,13 +81,13 @@ void TRegFileHive::load() {
 }
 
 THiveStatus TRegFileHive::Open(HKEY root, const QString& path, bool canCreate) {
-    load();
-    const QString name = fullKeyName(root, path);
-    if (!canCreate && !file_->hasKey(name))
+    Load();
+    const QString name = FullKeyName(root, path);
+    if (!canCreate && !file_->HasKey(name))
         return THiveStatus::Missing;
     // A key that exists only as the parent of another gets its own entry here; like a
     // created key, it reaches the file only with a later write.
-    RegKey* key = file_->addKey(name);
+    TRegKey* key = file_->AddKey(name);
     if (!key)
         return THiveStatus::Failed;
     key_ = key;
@@ -95,8 +95,8 @@ THiveStatus TRegFileHive::Open(HKEY root, const QString& path, bool canCreate) {
 }
 
 bool TRegFileHive::KeyExists(HKEY root, const QString& path) {
-    load();
-    return file_->hasKey(fullKeyName(root, path));
+    Load();
+    return file_->HasKey(FullKeyName(root, path));
 }
 
 void TRegFileHive::Close() {
@@ -108,7 +108,7 @@ void TRegFileHive::Close() {
 
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile out(path_);
-    const QByteArray data = file_->toBytes();
+    const QByteArray data = file_->ToBytes();
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
         throw ERegistryException(QStringLiteral("Could not save the settings to \"%1\": %2")
                                      .arg(path_, out.errorString()));
@@ -116,17 +116,17 @@ void TRegFileHive::Close() {
     dirty_ = false;
 }
 
-const RegValue* TRegFileHive::value(const QString& name) const {
-    return key_ ? key_->value(name) : nullptr;
+const TRegValue* TRegFileHive::Value(const QString& name) const {
+    return key_ ? key_->Value(name) : nullptr;
 }
 
 THiveStatus TRegFileHive::ReadString(const QString& name, QString& value) {
     if (!key_)
         return THiveStatus::Failed;
-    const RegValue* stored = this->value(name);
+    const TRegValue* stored = this->Value(name);
     if (!stored)
         return THiveStatus::Missing;
-    if (stored->type != RegValue::Type::String)
+    if (stored->type != TRegValue::Type::String)
         return THiveStatus::WrongType;
     value = stored->text;
     return THiveStatus::Ok;
@@ -135,38 +135,38 @@ THiveStatus TRegFileHive::ReadString(const QString& name, QString& value) {
 THiveStatus TRegFileHive::ReadInteger(const QString& name, int& value) {
     if (!key_)
         return THiveStatus::Failed;
-    const RegValue* stored = this->value(name);
+    const TRegValue* stored = this->Value(name);
     if (!stored)
         return THiveStatus::Missing;
-    if (stored->type != RegValue::Type::Integer)
+    if (stored->type != TRegValue::Type::Integer)
         return THiveStatus::WrongType;
     value = stored->number;
     return THiveStatus::Ok;
 }
 
 bool TRegFileHive::ValueExists(const QString& name) {
-    return value(name) != nullptr;
+    return Value(name) != nullptr;
 }
 
-THiveStatus TRegFileHive::setValue(const QString& name, const RegValue& value) {
-    if (!writable_ || !key_ || !key_->setValue(name, value))
+THiveStatus TRegFileHive::SetValue(const QString& name, const TRegValue& value) {
+    if (!writable_ || !key_ || !key_->SetValue(name, value))
         return THiveStatus::Failed;
     dirty_ = true;
     return THiveStatus::Ok;
 }
 
 THiveStatus TRegFileHive::WriteString(const QString& name, const QString& value) {
-    return setValue(name, RegValue::string(value));
+    return SetValue(name, TRegValue::String(value));
 }
 
 THiveStatus TRegFileHive::WriteInteger(const QString& name, int value) {
-    return setValue(name, RegValue::integer(value));
+    return SetValue(name, TRegValue::Integer(value));
 }
 
 THiveStatus TRegFileHive::DeleteValue(const QString& name) {
     if (!key_)
         return THiveStatus::Failed;
-    if (!key_->removeValue(name))
+    if (!key_->RemoveValue(name))
         return THiveStatus::Missing;
     dirty_ = true;
     return THiveStatus::Ok;

@@ -25,14 +25,14 @@ public:
     QString Problem() const override { return problem_; }
 
 private:
-    void load();
-    const RegValue* value(const QString& name) const;
-    THiveStatus setValue(const QString& name, const RegValue& value);
+    void Load();
+    const TRegValue* Value(const QString& name) const;
+    THiveStatus SetValue(const QString& name, const TRegValue& value);
 
     QString path_;
-    std::unique_ptr<RegFile> file_; // loaded when a key is first opened
+    std::unique_ptr<TRegFile> file_; // loaded when a key is first opened
     // Only opening a key adds keys to the file, so the open one stays where it is.
-    RegKey* key_ = nullptr;
+    TRegKey* key_ = nullptr;
     bool dirty_ = false;
     bool writable_ = true; // false when the file exists but could not be read or kept aside
     TStoreAccess access_;

@@ -6,7 +6,7 @@
 TWinRegistryHive::TWinRegistryHive(TStoreAccess access)
     : readOnly_(access == TStoreAccess::ReadOnly) {}
 
-template <typename Call> auto TWinRegistryHive::onOpenKey(Call call) {
+template <typename Call> auto TWinRegistryHive::OnOpenKey(Call call) {
     return programKey_ ? call(store_) : call(userKey_);
 }
 
@@ -35,7 +35,7 @@ void TWinRegistryHive::Close() {
 THiveStatus TWinRegistryHive::ReadString(const QString& name, QString& value) {
     std::wstring text;
     const THiveStatus status =
-        onOpenKey([&](const auto& key) { return key.ReadString(name.toStdWString(), text); });
+        OnOpenKey([&](const auto& key) { return key.ReadString(name.toStdWString(), text); });
     if (status == THiveStatus::Ok)
         value = QString::fromStdWString(text);
     return status;
@@ -44,25 +44,25 @@ THiveStatus TWinRegistryHive::ReadString(const QString& name, QString& value) {
 THiveStatus TWinRegistryHive::ReadInteger(const QString& name, int& value) {
     std::int32_t number = 0;
     const THiveStatus status =
-        onOpenKey([&](const auto& key) { return key.ReadInteger(name.toStdWString(), number); });
+        OnOpenKey([&](const auto& key) { return key.ReadInteger(name.toStdWString(), number); });
     if (status == THiveStatus::Ok)
         value = number;
     return status;
 }
 
 bool TWinRegistryHive::ValueExists(const QString& name) {
-    return onOpenKey([&](const auto& key) { return key.ValueExists(name.toStdWString()); });
+    return OnOpenKey([&](const auto& key) { return key.ValueExists(name.toStdWString()); });
 }
 
 THiveStatus TWinRegistryHive::WriteString(const QString& name, const QString& value) {
-    return onOpenKey(
+    return OnOpenKey(
         [&](auto& key) { return key.WriteString(name.toStdWString(), value.toStdWString()); });
 }
 
 THiveStatus TWinRegistryHive::WriteInteger(const QString& name, int value) {
-    return onOpenKey([&](auto& key) { return key.WriteInteger(name.toStdWString(), value); });
+    return OnOpenKey([&](auto& key) { return key.WriteInteger(name.toStdWString(), value); });
 }
 
 THiveStatus TWinRegistryHive::DeleteValue(const QString& name) {
-    return onOpenKey([&](auto& key) { return key.DeleteValue(name.toStdWString()); });
+    return OnOpenKey([&](auto& key) { return key.DeleteValue(name.toStdWString()); });
 }

@@ -25,7 +25,7 @@ public:
 
 private:
     // Runs call on whichever key is open; both answer Failed when none is.
-    template <typename Call> auto onOpenKey(Call call);
+    template <typename Call> auto OnOpenKey(Call call);
 
     bool readOnly_;
     bool programKey_ = false; // the open key is store_ rather than userKey_

@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelliton <orbilo2@pelliton.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pelliton.com/orbilo2/)
 # dpkg-shlibdeps finds the Qt and C++ libraries; the fonts are asked for by name at run time
-# (Arial, which fontconfig maps to Liberation Sans), so no library pulls them in.
+# (Arial, which fontconfig maps to Liberation Sans), so no library pulls them in; nor does any
+# library pull in the time-zone database that people's zones are read from.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, tzdata")
 include(CPack)

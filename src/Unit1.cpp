@@ -16,6 +16,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit9.h"
+#include "ZoneTexts.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -210,6 +211,8 @@ void TForm1::FormCreate() {
     // One damaged value is reported once the list is up; the rest of the list still loaded.
     if (firstFailure)
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
+    if (const std::optional<QString> unknown = UnknownZonesMessage())
+        MessageDlg(*unknown, TMsgDlgType::mtWarning, mbOK);
 }
 
 bool TForm1::FirstRunStep(TRegistry& reg) {
@@ -356,7 +359,7 @@ void TForm1::RefreshMinimised() {
         return;
     }
     try {
-        const TDateTime now = Now();
+        const TClockReading now = ReadClock();
         const TDateTimeFormat format(DFormat, FormatSettings);
         TFormattedText time;
         const TPerson& shown = People[rotateIndex_];
@@ -378,8 +381,8 @@ void TForm1::RefreshMinimised() {
 
 void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle());
-    const TDateTime now = Now();
-    if (shownLines_.StillStand(now, DFormat))
+    const TClockReading now = ReadClock();
+    if (shownLines_.StillStand(now.Local, DFormat))
         return;
     QListWidget* list = PeopleList();
     const int selected = list->currentRow();

@@ -14,6 +14,11 @@ const QString MinuteFormat = u"dddd d/m/yyyy h:nn am/pm"_s;
 const TDateTime HalfPastTwo = EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 30, 0);
 constexpr double MSec = 1.0 / 86'400'000.0;
 
+// A reading of the clock at a local time; fixed differences never look at the instant.
+TClockReading At(TDateTime local) {
+    return {local, 0};
+}
+
 void SetPeople(const std::vector<TPerson>& people) {
     PeopleCount = int(people.size());
     for (int n = 1; n <= PeopleCount; ++n)
@@ -85,7 +90,7 @@ private Q_SLOTS:
         QFETCH(Change, change);
         QFETCH(bool, stands);
         TShownLines lines;
-        lines.Record(HalfPastTwo, MinuteFormat, false);
+        lines.Record(At(HalfPastTwo), MinuteFormat, false);
         TDateTime now = HalfPastTwo;
         QString format = MinuteFormat;
         change(lines, now, format);
@@ -96,7 +101,7 @@ private Q_SLOTS:
     void secondsAndNothingRecordedNeverStand() {
         TShownLines lines;
         QVERIFY(!lines.StillStand(HalfPastTwo, MinuteFormat));
-        lines.Record(HalfPastTwo, u"h:nn:ss"_s, true);
+        lines.Record(At(HalfPastTwo), u"h:nn:ss"_s, true);
         QVERIFY(!lines.StillStand(HalfPastTwo, u"h:nn:ss"_s));
     }
 
@@ -119,7 +124,7 @@ private Q_SLOTS:
                         random.bounded(2) == 1},
                        {u"C"_s, 0, random.bounded(-3000, 3000), u"D"_s, true}});
             TShownLines lines;
-            lines.Record(recorded, MinuteFormat, false);
+            lines.Record(At(recorded), MinuteFormat, false);
             if (!lines.StillStand(later, MinuteFormat))
                 continue;
             ++stood;
@@ -133,7 +138,7 @@ private Q_SLOTS:
         SetPeople({{u"A"_s, 0, 1, u"B"_s, true}});
         const TDateTime lastMinute = EncodeDate(9999, 12, 31) + EncodeTime(23, 58, 30, 0);
         TShownLines lines;
-        lines.Record(lastMinute, MinuteFormat, false);
+        lines.Record(At(lastMinute), MinuteFormat, false);
         QVERIFY(!lines.StillStand(lastMinute, MinuteFormat));
     }
 };

@@ -1,33 +1,32 @@
 #include "Clock.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <variant>
 
 namespace {
 
-std::optional<TDateTime>& Pinned() {
-    static std::optional<TDateTime> pinned;
+using TPinned = std::variant<std::monostate, TDateTime, qint64>;
+
+TPinned& Pinned() {
+    static TPinned pinned;
     return pinned;
 }
 
-} // namespace
+constexpr qint64 MSecsPerDayL = MSecsPerDay;
+constexpr double UnixEpochDay = 25569.0; // 1970-01-01 as a date-time
 
-void PinNow(std::optional<TDateTime> value) {
-    Pinned() = value;
-}
-
-TDateTime Now() {
-    if (Pinned())
-        return *Pinned();
-
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    const auto msec = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+// The local wall time of an instant. The reentrant conversions keep the zone they first
+// read; a zone changed while the program runs is noticed only by asking again, which costs a
+// few microseconds.
+TDateTime LocalDateTime(qint64 utcMSecs) {
+    const std::time_t seconds =
+        static_cast<std::time_t>(utcMSecs >= 0 ? utcMSecs / 1000 : -((-utcMSecs + 999) / 1000));
+    const auto msec = static_cast<int>(utcMSecs - static_cast<qint64>(seconds) * 1000);
     std::tm local{};
-    // The reentrant conversions keep the zone they first read; a zone changed while the
-    // program runs is noticed only by asking again. That costs a few microseconds.
 #ifdef _WIN32
     _tzset();
     localtime_s(&local, &seconds);
@@ -37,5 +36,60 @@ TDateTime Now() {
 #endif
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), // no leap second
-                      static_cast<int>(msec));
+                      msec);
+}
+
+// The instant of a local wall time, by the local zone's rules now.
+qint64 LocalInstant(TDateTime local) {
+    const TDateParts parts = DecodeDateTime(local);
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+    const QDateTime wall(QDate(parts.Year, parts.Month, parts.Day),
+                         QTime(parts.Hour, parts.Minute, parts.Second, parts.MSec), Qt::LocalTime);
+    return wall.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+void PinNow(std::optional<TDateTime> value) {
+    Pinned() = value ? TPinned(*value) : TPinned();
+}
+
+void PinInstant(std::optional<qint64> utcMSecs) {
+    Pinned() = utcMSecs ? TPinned(*utcMSecs) : TPinned();
+}
+
+TDateTime UtcDateTime(qint64 utcMSecs) {
+    const qint64 days =
+        utcMSecs >= 0 ? utcMSecs / MSecsPerDayL : -((-utcMSecs + MSecsPerDayL - 1) / MSecsPerDayL);
+    const qint64 msecs = utcMSecs - days * MSecsPerDayL;
+    return UnixEpochDay + static_cast<double>(days) +
+           static_cast<double>(msecs) / static_cast<double>(MSecsPerDayL);
+}
+
+int LocalOffsetSeconds(const TClockReading& reading) {
+    return static_cast<int>(std::lround((reading.Local - UtcDateTime(reading.UtcMSecs)) * 86400.0));
+}
+
+TClockReading ReadClock() {
+    const TPinned& pinned = Pinned();
+    if (const auto* local = std::get_if<TDateTime>(&pinned))
+        return {*local, LocalInstant(*local)};
+    qint64 utc = 0;
+    if (const auto* instant = std::get_if<qint64>(&pinned)) {
+        utc = *instant;
+    } else {
+        using namespace std::chrono;
+        utc = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
+    return {LocalDateTime(utc), utc};
+}
+
+TDateTime Now() {
+    if (const auto* local = std::get_if<TDateTime>(&Pinned()))
+        return *local; // the common case in tests, without the zone lookup
+    return ReadClock().Local;
 }

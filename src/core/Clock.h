@@ -2,10 +2,28 @@
 
 #include "DateTime.h"
 
+#include <QtGlobal>
 #include <optional>
+
+// One reading of the clock: our local date-time and the same instant in milliseconds since
+// 1970-01-01 UTC. A refresh reads the clock once, so that all its lines show one instant.
+struct TClockReading {
+    TDateTime Local = 0;
+    qint64 UtcMSecs = 0;
+};
 
 // The present local date-time.
 TDateTime Now();
+// The present local date-time and instant.
+TClockReading ReadClock();
 
-// Tests pin the clock to a fixed value; std::nullopt lets it run again.
+// The instant as a date-time on the UTC wall clock.
+TDateTime UtcDateTime(qint64 utcMSecs);
+// Our local offset from UTC at the reading's instant, in seconds east.
+int LocalOffsetSeconds(const TClockReading& reading);
+
+// Tests pin the clock; std::nullopt lets it run again. PinNow fixes our local date-time
+// (its instant follows from the local zone); PinInstant fixes the instant, and our local
+// date-time then follows the local zone, as the running clock does.
 void PinNow(std::optional<TDateTime> value);
+void PinInstant(std::optional<qint64> utcMSecs);

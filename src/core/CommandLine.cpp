@@ -57,10 +57,12 @@ std::optional<QString> LoadStore() {
     return reg.Problem().isEmpty() ? std::nullopt : std::optional(reg.Problem());
 }
 
-// The person's present time as an ISO 8601 date-time with its UTC offset.
-QString IsoTime(const QDateTime& local, const TPerson& person) {
-    const int differenceSeconds = qRound(PersonOffset(person) * 86400.0);
-    return local.toOffsetFromUtc(local.offsetFromUtc() + differenceSeconds).toString(Qt::ISODate);
+// The person's time at the reading as an ISO 8601 date-time with its UTC offset.
+QString IsoTime(const TClockReading& clock, const TPerson& person) {
+    const int offset = LocalOffsetSeconds(clock) + PersonDifferenceSeconds(person, clock);
+    return QDateTime::fromMSecsSinceEpoch(clock.UtcMSecs, QTimeZone::utc())
+        .toOffsetFromUtc(offset)
+        .toString(Qt::ISODate);
 }
 
 } // namespace
@@ -118,15 +120,11 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     }
 
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed
-    QDateTime instant = QDateTime::currentDateTime();
     if (parser.isSet(at)) {
-        instant = QDateTime::fromString(parser.value(at), Qt::ISODateWithMs);
+        const QDateTime instant = QDateTime::fromString(parser.value(at), Qt::ISODateWithMs);
         if (!instant.isValid())
             return Fail(QStringLiteral("'%1' is not an ISO 8601 date-time").arg(parser.value(at)));
-        instant = instant.toLocalTime();
-        const QTime clock = instant.time();
-        PinNow(EncodeDate(instant.date().year(), instant.date().month(), instant.date().day()) +
-               EncodeTime(clock.hour(), clock.minute(), clock.second(), clock.msec()));
+        PinInstant(instant.toMSecsSinceEpoch());
     }
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     if (const std::optional<QString> problem = LoadStore())
@@ -138,7 +136,7 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
         return Fail(QStringLiteral("the date-time format is empty"));
 
     try {
-        const TDateTime now = Now();
+        const TClockReading now = ReadClock();
         const TDateTimeFormat dateFormat(chosen, FormatSettings);
         TFormattedText time;
         QTextStream out(stdout);
@@ -149,12 +147,11 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
             if (parser.isSet(list))
                 out << PersonLine(person, text) << u'\n';
             if (parser.isSet(json)) {
-                const int minutes = person.DiffH * 60 + person.DiffM;
                 people.append(QJsonObject{
                     {QStringLiteral("name"), person.Name},
                     {QStringLiteral("location"), person.Location},
-                    {QStringLiteral("difference"), person.Ahead ? minutes : -minutes},
-                    {QStringLiteral("time"), IsoTime(instant, person)},
+                    {QStringLiteral("difference"), PersonDifferenceSeconds(person, now) / 60},
+                    {QStringLiteral("time"), IsoTime(now, person)},
                     {QStringLiteral("text"), text.toString()},
                 });
             }

@@ -40,20 +40,24 @@ bool SameText(const QString& a, const QString& b) {
 
 bool SamePerson(const TPerson& a, const TPerson& b) {
     return a.DiffH == b.DiffH && a.DiffM == b.DiffM && a.Ahead == b.Ahead &&
-           SameText(a.Name, b.Name) && SameText(a.Location, b.Location);
+           SameText(a.Name, b.Name) && SameText(a.Location, b.Location) &&
+           SameText(a.Zone, b.Zone) && SameText(a.ZoneFor, b.ZoneFor);
 }
 
 } // namespace
 
-void TShownLines::Record(TDateTime now, const QString& format, bool showsSeconds) {
+void TShownLines::Record(const TClockReading& clock, const QString& format, bool showsSeconds) {
     recorded_ = false;
-    const std::optional<qint64> minute = SteadyMinute(now);
+    const std::optional<qint64> minute = SteadyMinute(clock.Local);
     if (showsSeconds || !minute)
         return;
     people_.clear();
     for (int n = 1; n <= PeopleCount; ++n) {
         const TPerson& person = People[n];
-        if (NearLastValid(now + PersonOffset(person)))
+        // A zone changes its offset only at a minute's start, and then this minute ends too;
+        // an offset of odd seconds (old local mean times) moves its minutes elsewhere.
+        if (NearLastValid(PersonTime(person, clock)) ||
+            (PersonZone(person) && PersonDifferenceSeconds(person, clock) % 60 != 0))
             return;
         people_.push_back(person);
     }

@@ -14,7 +14,7 @@ class TShownLines {
 public:
     // Remembers that a refresh made every line at now under format, if the lines can last:
     // a format that shows seconds changes its text within a minute, so it is not remembered.
-    void Record(TDateTime now, const QString& format, bool showsSeconds);
+    void Record(const TClockReading& clock, const QString& format, bool showsSeconds);
     // Whether the remembered lines are still what a refresh at now would make.
     bool StillStand(TDateTime now, const QString& format) const;
     // The list's lines or the regional settings changed under the remembered lines.

@@ -1,5 +1,6 @@
 #include "StoreIO.h"
 
+#include "Clock.h"
 #include "Exceptions.h"
 #include "Registry.h"
 #include "Unit6.h"
@@ -75,6 +76,16 @@ template <typename Visit> void ForEachPersonValue(TPerson& person, int n, Visit 
     visit(BindPerson(Stored::DiffH, n, person.DiffH));
     visit(BindPerson(Stored::DiffM, n, person.DiffM));
     visit(BindPerson(Stored::Ahead, n, person.Ahead));
+}
+
+// Person n's optional values: read when there, written when set, deleted when not.
+template <typename Visit> void ForEachOptionalPersonValue(TPerson& person, int n, Visit visit) {
+    visit(BindPerson(Stored::Zone, n, person.Zone));
+    visit(BindPerson(Stored::ZoneFor, n, person.ZoneFor));
+}
+
+bool IsSet(const QString& value) {
+    return !value.isEmpty();
 }
 
 // Reads every shared setting of a group, or none: the first read that fails puts the
@@ -180,7 +191,7 @@ std::optional<QString> LoadPeopleCount(TRegistry& reg) {
 
 std::optional<QString> LoadPerson(TRegistry& reg, int n) {
     std::optional<QString> failure;
-    ForEachPersonValue(People[n], n, [&](const auto& bound) {
+    const auto load = [&](const auto& bound) {
         try {
             bound.Load(reg);
         } catch (const ERegistryException& error) {
@@ -188,6 +199,13 @@ std::optional<QString> LoadPerson(TRegistry& reg, int n) {
                 failure = error.Message();
             bound.SetDefault();
         }
+    };
+    ForEachPersonValue(People[n], n, load);
+    ForEachOptionalPersonValue(People[n], n, [&](const auto& bound) {
+        if (reg.ValueExists(bound.Name))
+            load(bound);
+        else
+            bound.SetDefault();
     });
     return failure;
 }
@@ -200,8 +218,19 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
         ForEachBound(written, save);
     }
     Bind(Stored::TotalPeople, PeopleCount).Save(reg);
-    for (int n = 1; n <= PeopleCount; ++n)
-        ForEachPersonValue(People[n], n, save);
+    const TClockReading now = ReadClock();
+    for (int n = 1; n <= PeopleCount; ++n) {
+        TPerson& person = People[n];
+        // A version without zones shows the present difference until the next change.
+        UpdateFixedDifference(person, now);
+        ForEachPersonValue(person, n, save);
+        ForEachOptionalPersonValue(person, n, [&reg](const auto& bound) {
+            if (IsSet(bound.Variable))
+                bound.Save(reg);
+            else
+                reg.DeleteValue(bound.Name);
+        });
+    }
 
     // Values left over from a longer list go, person by person, until a person whose
     // values are not all there; a failure here only ends the clean-up.
@@ -211,6 +240,8 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
             bool all = true;
             ForEachPersonValue(
                 unused, n, [&](const auto& bound) { all = all && reg.DeleteValue(bound.Name); });
+            ForEachOptionalPersonValue(unused, n,
+                                       [&reg](const auto& bound) { reg.DeleteValue(bound.Name); });
             if (!all)
                 break;
         }

@@ -54,6 +54,12 @@ inline constexpr TStoredValue<int>   DiffH       {"DiffH"_L1,       0,        G:
 inline constexpr TStoredValue<int>   DiffM       {"DiffM"_L1,       0,        G::Person};
 inline constexpr TStoredValue<bool>  Ahead       {"Ahead"_L1,       true,     G::Person};
 
+// A person's optional values, written only when the person has them. "ZoneFor" holds the
+// name the zone was chosen for, so that a zone left behind by a version that moved the five
+// values above never applies to another person.
+inline constexpr TStoredValue<TText> Zone        {"Zone"_L1,        ""_L1,    G::Person};
+inline constexpr TStoredValue<TText> ZoneFor     {"ZoneFor"_L1,     ""_L1,    G::Person};
+
 // The moment of the first start, as text; missing or empty until the program has run.
 inline constexpr TStoredValue<TText> FirstRun    {"FirstRun"_L1,    ""_L1,    G::Record};
 

@@ -4,6 +4,8 @@
 #include "FormatDateTime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 TPeopleTable People;
@@ -32,14 +34,50 @@ double PersonOffset(const TPerson& person) {
     return person.Ahead ? offset : 0.0 - offset;
 }
 
-QString PersonTimeText(const TPerson& person) {
-    TFormattedText text;
-    return PersonTimeText(person, Now(), TDateTimeFormat(DFormat, FormatSettings), text).toString();
+bool HasOwnZone(const TPerson& person) {
+    return !person.Zone.isEmpty() && person.ZoneFor == person.Name;
 }
 
-QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
-                           TFormattedText& out) {
-    return format.Format(now + PersonOffset(person), out);
+const TZoneOffsets* PersonZone(const TPerson& person) {
+    if (!HasOwnZone(person))
+        return nullptr;
+    if (person.ZoneRules.Id() != person.Zone)
+        person.ZoneRules = TZoneOffsets(person.Zone);
+    return person.ZoneRules.IsValid() ? &person.ZoneRules : nullptr;
+}
+
+TDateTime PersonTime(const TPerson& person, const TClockReading& clock) {
+    if (const TZoneOffsets* zone = PersonZone(person))
+        return UtcDateTime(clock.UtcMSecs) + zone->OffsetAt(clock.UtcMSecs) / 86400.0;
+    return clock.Local + PersonOffset(person);
+}
+
+int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock) {
+    if (const TZoneOffsets* zone = PersonZone(person))
+        return zone->OffsetAt(clock.UtcMSecs) - LocalOffsetSeconds(clock);
+    return static_cast<int>(std::lround(PersonOffset(person) * 86400.0));
+}
+
+void UpdateFixedDifference(TPerson& person, const TClockReading& clock) {
+    if (!PersonZone(person))
+        return;
+    const int minutes =
+        static_cast<int>(std::lround(PersonDifferenceSeconds(person, clock) / 60.0));
+    person.DiffH = std::abs(minutes) / 60;
+    person.DiffM = std::abs(minutes) % 60;
+    if (minutes != 0)
+        person.Ahead = minutes > 0;
+}
+
+QString PersonTimeText(const TPerson& person) {
+    TFormattedText text;
+    return PersonTimeText(person, ReadClock(), TDateTimeFormat(DFormat, FormatSettings), text)
+        .toString();
+}
+
+QStringView PersonTimeText(const TPerson& person, const TClockReading& clock,
+                           const TDateTimeFormat& format, TFormattedText& out) {
+    return format.Format(PersonTime(person, clock), out);
 }
 
 int SecondsToInterval(int seconds) {

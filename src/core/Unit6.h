@@ -1,18 +1,40 @@
 #pragma once
 
+#include "Clock.h"
 #include "DateTime.h"
 #include "FormatDateTime.h"
+#include "ZoneOffsets.h"
 
 #include <QString>
 #include <array>
+#include <utility>
 
 struct TPerson {
+    TPerson() = default;
+    // The five values every version stores; the rest start empty.
+    TPerson(QString name, qint32 diffH, qint32 diffM, QString location, bool ahead)
+        : Name(std::move(name)), DiffH(diffH), DiffM(diffM), Location(std::move(location)),
+          Ahead(ahead) {}
+
     QString Name;
     qint32 DiffH = 0; // whole hours
     qint32 DiffM = 0; // minutes, added to the hours
     QString Location;
     bool Ahead = false; // the person's clock is ahead of ours
+    // The time zone the person follows, and the name it was chosen for. A version that
+    // knows no zones moves the five values above but leaves these two behind, so a zone
+    // applies only while ZoneFor is still the person's name; otherwise both are kept as
+    // they are and the fixed difference above holds.
+    QString Zone;
+    QString ZoneFor;
+    // The zone's offsets, looked up again only when Zone changes.
+    mutable TZoneOffsets ZoneRules;
 };
+
+// Whether the person's zone was chosen for them (it may still be unknown here).
+bool HasOwnZone(const TPerson& person);
+// The person's own zone when it applies and this system knows it, otherwise nullptr.
+const TZoneOffsets* PersonZone(const TPerson& person);
 
 constexpr int MaxPeople = 100;
 
@@ -47,11 +69,18 @@ void ResetSharedState();
 
 // The person's signed difference in days: hours/24 + minutes/1440, negated when behind.
 double PersonOffset(const TPerson& person);
+// The person's wall time at the clock's instant: their zone's when they follow one,
+// otherwise our local time plus their fixed difference.
+TDateTime PersonTime(const TPerson& person, const TClockReading& clock);
+// The person's difference from our clock at the instant, in seconds (positive = ahead).
+int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock);
+// Sets a zoned person's fixed difference to the present one, for versions without zones.
+void UpdateFixedDifference(TPerson& person, const TClockReading& clock);
 // The person's present time under DFormat.
 QString PersonTimeText(const TPerson& person);
-// The person's time at our time now, under a format read once for a whole refresh,
+// The person's time at the clock's instant, under a format read once for a whole refresh,
 // written into out. A refresh reads the clock once, so that all its lines show one instant.
-QStringView PersonTimeText(const TPerson& person, TDateTime now, const TDateTimeFormat& format,
-                           TFormattedText& out);
+QStringView PersonTimeText(const TPerson& person, const TClockReading& clock,
+                           const TDateTimeFormat& format, TFormattedText& out);
 // A timer interval in milliseconds for a number of seconds, kept within the int range.
 int SecondsToInterval(int seconds);

@@ -1,0 +1,101 @@
+#include "ZoneTexts.h"
+
+#include <QStringList>
+#include <QTimeZone>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr qint64 LookAheadMSecs = 14LL * 24 * 3'600'000;
+
+QString HoursAndMinutes(int seconds) {
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Our offset at a later instant: the system zone's when Qt knows it, otherwise the present
+// one held steady.
+class TLocalOffsets {
+public:
+    explicit TLocalOffsets(const TClockReading& clock)
+        : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {
+    }
+    int OffsetAt(qint64 utcMSecs) const {
+        return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;
+    }
+    std::optional<qint64> NextChange(qint64 utcMSecs) const { return zone_.NextChange(utcMSecs); }
+
+private:
+    TZoneOffsets zone_;
+    int now_;
+};
+
+// The first change of the difference between the person's zone and ours within the look
+// ahead: its instant and the difference after it.
+std::optional<std::pair<qint64, int>>
+NextDifferenceChange(const TZoneOffsets& zone, const TClockReading& clock, int difference) {
+    const TLocalOffsets local(clock);
+    const qint64 limit = clock.UtcMSecs + LookAheadMSecs;
+    qint64 from = clock.UtcMSecs;
+    // Both sides may change on the same day and leave the difference as it was.
+    for (int step = 0; step < 8; ++step) {
+        const std::optional<qint64> theirs = zone.NextChange(from);
+        const std::optional<qint64> ours = local.NextChange(from);
+        if (!theirs && !ours)
+            return std::nullopt;
+        const qint64 next = std::min(theirs.value_or(limit + 1), ours.value_or(limit + 1));
+        if (next > limit)
+            return std::nullopt;
+        const int after = zone.OffsetAt(next) - local.OffsetAt(next);
+        if (after != difference)
+            return std::pair(next, after);
+        from = next;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString DifferenceText(int differenceSeconds) {
+    if (differenceSeconds / 60 == 0)
+        return QStringLiteral("the same time as you");
+    return differenceSeconds > 0
+               ? QStringLiteral("%1 ahead of you").arg(HoursAndMinutes(differenceSeconds))
+               : QStringLiteral("%1 behind you").arg(HoursAndMinutes(differenceSeconds));
+}
+
+QString ZoneSummary(const TPerson& person, const TClockReading& clock) {
+    const TZoneOffsets* zone = PersonZone(person);
+    if (!zone)
+        return {};
+    const int difference = PersonDifferenceSeconds(person, clock);
+    QString summary = UtcOffsetText(zone->OffsetAt(clock.UtcMSecs)) + QStringLiteral(", ") +
+                      DifferenceText(difference);
+    if (const auto change = NextDifferenceChange(*zone, clock, difference)) {
+        const auto [at, after] = *change;
+        const TDateTime theirTime = UtcDateTime(at) + zone->OffsetAt(at) / 86400.0;
+        const QString direction =
+            after / 60 == 0 ? QStringLiteral("the same time")
+                            : HoursAndMinutes(after) + (after > 0 ? QStringLiteral(" ahead")
+                                                                  : QStringLiteral(" behind"));
+        summary +=
+            QStringLiteral("\nchanges to %1 on %2")
+                .arg(direction, FormatDateTime(QStringLiteral("ddd d mmm hh:nn"), theirTime));
+    }
+    return summary;
+}
+
+std::optional<QString> UnknownZonesMessage() {
+    QStringList lines;
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const TPerson& person = People[n];
+        if (HasOwnZone(person) && !PersonZone(person))
+            lines << QStringLiteral("This system does not know the time zone \"%1\" chosen for "
+                                    "%2; %2's time follows the stored fixed difference.")
+                         .arg(person.Zone, person.Name);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.join(u'\n');
+}

@@ -74,6 +74,10 @@ int LocalOffsetSeconds(const TClockReading& reading) {
     return static_cast<int>(std::lround((reading.Local - UtcDateTime(reading.UtcMSecs)) * 86400.0));
 }
 
+TClockReading ClockAt(qint64 utcMSecs) {
+    return {LocalDateTime(utcMSecs), utcMSecs};
+}
+
 TClockReading ReadClock() {
     const TPinned& pinned = Pinned();
     if (const auto* local = std::get_if<TDateTime>(&pinned))

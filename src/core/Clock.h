@@ -17,6 +17,9 @@ TDateTime Now();
 // The present local date-time and instant.
 TClockReading ReadClock();
 
+// The clock as it will read (or read) at another instant, by the local zone's rules.
+TClockReading ClockAt(qint64 utcMSecs);
+
 // The instant as a date-time on the UTC wall clock.
 TDateTime UtcDateTime(qint64 utcMSecs);
 // Our local offset from UTC at the reading's instant, in seconds east.

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
+#include "Meeting.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
@@ -17,7 +18,9 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <variant>
 
 namespace {
 
@@ -65,6 +68,39 @@ QString IsoTime(const TClockReading& clock, const TPerson& person) {
         .toString(Qt::ISODate);
 }
 
+constexpr int BestSlotsShown = 3;
+
+// The chosen people by name, or the first name nobody has.
+std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QString& names) {
+    std::vector<const TPerson*> group;
+    for (const QString& typed : names.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = typed.trimmed();
+        if (name.isEmpty())
+            continue;
+        const TPerson* found = nullptr;
+        for (int n = 1; n <= PeopleCount && !found; ++n)
+            if (People[n].Name == name)
+                found = &People[n];
+        if (!found)
+            return name;
+        if (std::find(group.begin(), group.end(), found) == group.end())
+            group.push_back(found);
+    }
+    return group;
+}
+
+// The best starts for the group, each as its headline and the start in everybody's time.
+void PrintBestSlots(QTextStream& out, const std::vector<const TPerson*>& group, QDate date,
+                    int length, const TDateTimeFormat& format) {
+    const std::vector<TMeetingSlot> slots = RankedSlots(group, HalfHoursOfDay(date), length);
+    for (size_t i = 0; i < slots.size() && i < BestSlotsShown; ++i) {
+        if (i > 0)
+            out << u'\n';
+        out << SlotHeadline(slots[i], group, length) << u'\n'
+            << SlotText(slots[i], group, format) << u'\n';
+    }
+}
+
 } // namespace
 
 std::optional<int> RunCommandLine(int argc, char* argv[]) {
@@ -94,7 +130,20 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
                                 QStringLiteral("Show the times at this ISO 8601 instant "
                                                "(2026-06-15T09:00:00Z) instead of now."),
                                 QStringLiteral("INSTANT"));
-    for (const QCommandLineOption& option : {help, version, list, json, format, at})
+    const QCommandLineOption meet(QStringLiteral("meet"),
+                                  QStringLiteral("Print the three best meeting times for these "
+                                                 "people (\"Anna,Bob\"), best first, and end."),
+                                  QStringLiteral("NAMES"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("The day of --meet, as 2026-06-15 (by default "
+                                                 "today)."),
+                                  QStringLiteral("DATE"));
+    const QCommandLineOption length(QStringLiteral("length"),
+                                    QStringLiteral("The meeting's length for --meet in minutes, "
+                                                   "15 to 240 in steps of 15 (by default 60)."),
+                                    QStringLiteral("MINUTES"));
+    for (const QCommandLineOption& option :
+         {help, version, list, json, meet, date, length, format, at})
         parser.addOption(option);
     AddQtOptions(parser);
 
@@ -113,10 +162,28 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
         QTextStream(stdout) << ProgramName << u' ' << ProgramVersion << u'\n';
         return 0;
     }
-    if (!parser.isSet(list) && !parser.isSet(json)) {
+    if ((parser.isSet(date) || parser.isSet(length)) && !parser.isSet(meet))
+        return Fail(QStringLiteral("--date and --length go with --meet"));
+    if (!parser.isSet(list) && !parser.isSet(json) && !parser.isSet(meet)) {
         if (parser.isSet(format) || parser.isSet(at))
-            return Fail(QStringLiteral("--format and --at go with --list or --json"));
+            return Fail(QStringLiteral("--format and --at go with --list, --json or --meet"));
         return std::nullopt;
+    }
+    int meetingLength = 60;
+    if (parser.isSet(length)) {
+        bool number = false;
+        meetingLength = parser.value(length).toInt(&number);
+        if (!number || meetingLength < ShortestMeeting || meetingLength > LongestMeeting ||
+            meetingLength % QuarterHour != 0)
+            return Fail(QStringLiteral("'%1' is not a meeting length: give minutes from 15 to "
+                                       "240 in steps of 15")
+                            .arg(parser.value(length)));
+    }
+    QDate meetingDate;
+    if (parser.isSet(date)) {
+        meetingDate = QDate::fromString(parser.value(date), Qt::ISODate);
+        if (!meetingDate.isValid())
+            return Fail(QStringLiteral("'%1' is not a date like 2026-06-15").arg(parser.value(date)));
     }
 
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed
@@ -134,6 +201,28 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     const QString chosen = parser.isSet(format) ? parser.value(format) : DFormat;
     if (chosen.isEmpty())
         return Fail(QStringLiteral("the date-time format is empty"));
+
+    if (parser.isSet(meet)) {
+        const auto group = GroupByNames(parser.value(meet));
+        if (const QString* unknown = std::get_if<QString>(&group))
+            return Fail(QStringLiteral("nobody in the list is called '%1'").arg(*unknown));
+        const auto& people = std::get<std::vector<const TPerson*>>(group);
+        if (people.empty())
+            return Fail(QStringLiteral("--meet needs the names of people in the list"));
+        if (!meetingDate.isValid()) {
+            const TDateParts today = DecodeDateTime(ReadClock().Local);
+            meetingDate = QDate(today.Year, today.Month, today.Day);
+        }
+        try {
+            QTextStream out(stdout);
+            PrintBestSlots(out, people, meetingDate, meetingLength,
+                           TDateTimeFormat(chosen, FormatSettings));
+        } catch (const Exception& error) {
+            return Fail(error.Message());
+        }
+        if (!parser.isSet(list) && !parser.isSet(json))
+            return 0;
+    }
 
     try {
         const TClockReading now = ReadClock();

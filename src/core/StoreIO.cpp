@@ -20,6 +20,9 @@ int Read(TRegistry& reg, const QString& name, int*) {
 QString Read(TRegistry& reg, const QString& name, QString*) {
     return reg.ReadString(name);
 }
+std::optional<int> Read(TRegistry& reg, const QString& name, std::optional<int>*) {
+    return reg.ReadInteger(name);
+}
 void Write(TRegistry& reg, const QString& name, bool value) {
     reg.WriteBool(name, value);
 }
@@ -28,6 +31,9 @@ void Write(TRegistry& reg, const QString& name, int value) {
 }
 void Write(TRegistry& reg, const QString& name, const QString& value) {
     reg.WriteString(name, value);
+}
+void Write(TRegistry& reg, const QString& name, const std::optional<int>& value) {
+    reg.WriteInteger(name, value.value_or(0));
 }
 
 // A stored value tied to the variable that holds it in memory.
@@ -82,10 +88,24 @@ template <typename Visit> void ForEachPersonValue(TPerson& person, int n, Visit 
 template <typename Visit> void ForEachOptionalPersonValue(TPerson& person, int n, Visit visit) {
     visit(BindPerson(Stored::Zone, n, person.Zone));
     visit(BindPerson(Stored::ZoneFor, n, person.ZoneFor));
+    visit(BindPerson(Stored::WorkFrom, n, person.WorkFrom));
+    visit(BindPerson(Stored::WorkTo, n, person.WorkTo));
+    visit(BindPerson(Stored::WorkDays, n, person.WorkDays));
+    visit(BindPerson(Stored::WorkFor, n, person.WorkFor));
 }
 
 bool IsSet(const QString& value) {
     return !value.isEmpty();
+}
+bool IsSet(const std::optional<int>& value) {
+    return value.has_value();
+}
+
+// The planning hours, each written only while it differs from its default.
+template <typename Visit> void ForEachPlanningValue(Visit visit) {
+    visit(Bind(Stored::PlanFrom, DefaultWorkHours.From));
+    visit(Bind(Stored::PlanTo, DefaultWorkHours.To));
+    visit(Bind(Stored::PlanDays, DefaultWorkHours.Days));
 }
 
 // Reads every shared setting of a group, or none: the first read that fails puts the
@@ -144,6 +164,19 @@ void LoadSettings(TRegistry& reg) {
         LoadSettingsGroup(reg, TLoadGroup::Settings);
     } catch (const ERegistryException&) {
     }
+    // Each planning value on its own: a damaged one falls back alone, and hours that make
+    // no sense together fall back as a whole.
+    ForEachPlanningValue([&reg](const auto& bound) {
+        bound.SetDefault();
+        try {
+            if (reg.ValueExists(bound.Name))
+                bound.Load(reg);
+        } catch (const ERegistryException&) {
+            bound.SetDefault();
+        }
+    });
+    if (!IsValidWorkHours(DefaultWorkHours))
+        DefaultWorkHours = StandardWorkHours;
     // Delay is kept positive; the lowest int has no positive counterpart.
     Delay = Delay == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                      : std::abs(Delay);
@@ -213,6 +246,12 @@ std::optional<QString> LoadPerson(TRegistry& reg, int n) {
 void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
     const auto save = [&reg](const auto& bound) { bound.Save(reg); };
     ForEachSetting(save);
+    ForEachPlanningValue([&reg](const auto& bound) {
+        if (bound.Variable != bound.Value.Default)
+            bound.Save(reg);
+        else
+            reg.DeleteValue(bound.Name);
+    });
     if (bounds) {
         TWindowBounds written = *bounds;
         ForEachBound(written, save);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The values the program keeps in its key, each with its name, its default and its load
 // group. Load, save, clean-up, the first-run import and the settings window all take names
@@ -59,6 +60,18 @@ inline constexpr TStoredValue<bool>  Ahead       {"Ahead"_L1,       true,     G:
 // values above never applies to another person.
 inline constexpr TStoredValue<TText> Zone        {"Zone"_L1,        ""_L1,    G::Person};
 inline constexpr TStoredValue<TText> ZoneFor     {"ZoneFor"_L1,     ""_L1,    G::Person};
+// Working hours in the person's own time, tied to the name in "WorkFor" as the zone is.
+using TMaybeInt = std::optional<int>;
+inline constexpr TStoredValue<TMaybeInt> WorkFrom {"WorkFrom"_L1, std::nullopt, G::Person}; // min
+inline constexpr TStoredValue<TMaybeInt> WorkTo   {"WorkTo"_L1,   std::nullopt, G::Person}; // min
+inline constexpr TStoredValue<TMaybeInt> WorkDays {"WorkDays"_L1, std::nullopt, G::Person}; // Mon = 1
+inline constexpr TStoredValue<TText> WorkFor     {"WorkFor"_L1,     ""_L1,    G::Person};
+
+// The hours planning assumes for people without their own, written only when they differ
+// from these defaults (09:00-17:00, Monday to Friday).
+inline constexpr TStoredValue<int>   PlanFrom    {"WorkFrom"_L1,    9 * 60,   G::Settings};
+inline constexpr TStoredValue<int>   PlanTo      {"WorkTo"_L1,      17 * 60,  G::Settings};
+inline constexpr TStoredValue<int>   PlanDays    {"WorkDays"_L1,    31,       G::Settings};
 
 // The moment of the first start, as text; missing or empty until the program has run.
 inline constexpr TStoredValue<TText> FirstRun    {"FirstRun"_L1,    ""_L1,    G::Record};

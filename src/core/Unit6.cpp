@@ -18,6 +18,7 @@ bool PeopleMenu = false;
 int Delay = 0;
 int DelayM = 0;
 QString DFormat;
+TWorkHours DefaultWorkHours;
 
 void ResetSharedState() {
     People = TPeopleTable();
@@ -25,6 +26,7 @@ void ResetSharedState() {
     SavePos = OnTop = Hidden = Tray = PeopleMenu = false;
     Delay = DelayM = 0;
     DFormat.clear();
+    DefaultWorkHours = StandardWorkHours;
 }
 
 double PersonOffset(const TPerson& person) {

@@ -3,10 +3,12 @@
 #include "Clock.h"
 #include "DateTime.h"
 #include "FormatDateTime.h"
+#include "WorkHours.h"
 #include "ZoneOffsets.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 
 struct TPerson {
@@ -29,6 +31,12 @@ struct TPerson {
     QString ZoneFor;
     // The zone's offsets, looked up again only when Zone changes.
     mutable TZoneOffsets ZoneRules;
+    // Working hours on the person's own clock, tied to the name they were set for in the
+    // same way as the zone: they apply only while WorkFor is still the person's name.
+    std::optional<int> WorkFrom; // minutes after midnight
+    std::optional<int> WorkTo;
+    std::optional<int> WorkDays; // Monday = 1 ... Sunday = 64
+    QString WorkFor;
 };
 
 // Whether the person's zone was chosen for them (it may still be unknown here).
@@ -63,6 +71,8 @@ extern bool PeopleMenu;
 extern int Delay;  // seconds between refreshes while shown
 extern int DelayM; // seconds between refreshes while minimised
 extern QString DFormat;
+// The hours planning assumes for people who have none of their own.
+extern TWorkHours DefaultWorkHours;
 
 // Puts every variable back to its zero value, as at program start.
 void ResetSharedState();

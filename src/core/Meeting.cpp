@@ -1,0 +1,167 @@
+#include "Meeting.h"
+
+#include "Clock.h"
+#include "ShownTexts.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 MinuteMSecs = 60 * 1000;
+
+qint64 PersonWallMSecs(const TPerson& person, qint64 utcMSecs) {
+    return std::llround(PersonTime(person, ClockAt(utcMSecs)) * MSecsPerDay);
+}
+
+} // namespace
+
+std::optional<TWorkHours> OwnWorkHours(const TPerson& person) {
+    if (!person.WorkFrom || !person.WorkTo || !person.WorkDays || person.WorkFor != person.Name)
+        return std::nullopt;
+    const TWorkHours hours{*person.WorkFrom, *person.WorkTo, *person.WorkDays};
+    return IsValidWorkHours(hours) ? std::optional(hours) : std::nullopt;
+}
+
+TWorkHours WorkHoursOf(const TPerson& person) {
+    return OwnWorkHours(person).value_or(DefaultWorkHours);
+}
+
+void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
+    if (!hours) {
+        person.WorkFrom = person.WorkTo = person.WorkDays = std::nullopt;
+        person.WorkFor.clear();
+        return;
+    }
+    person.WorkFrom = hours->From;
+    person.WorkTo = hours->To;
+    person.WorkDays = hours->Days;
+    person.WorkFor = person.Name;
+}
+
+qint64 PersonWallMinute(const TPerson& person, qint64 utcMSecs) {
+    return WallMinutes(PersonTime(person, ClockAt(utcMSecs)));
+}
+
+qint64 InstantOfWallMinute(const TPerson& person, qint64 from, qint64 wallMinute) {
+    // Step by the wall-clock distance; a second step takes up a change of offset between.
+    qint64 instant = from;
+    for (int step = 0; step < 3; ++step) {
+        const qint64 apart = wallMinute * MinuteMSecs - PersonWallMSecs(person, instant);
+        if (apart == 0)
+            break;
+        instant += apart;
+    }
+    return instant;
+}
+
+TReachable Reachability(const TPerson& person, const TClockReading& clock) {
+    const TWorkHours hours = WorkHoursOf(person);
+    const qint64 wall = WallMinutes(PersonTime(person, clock));
+    if (const std::optional<TShift> shift = ShiftAt(hours, wall))
+        return {true, InstantOfWallMinute(person, clock.UtcMSecs, shift->End)};
+    const std::optional<qint64> back = NextShiftStart(hours, wall);
+    if (!back)
+        return {false, std::nullopt};
+    return {false, InstantOfWallMinute(person, clock.UtcMSecs, *back)};
+}
+
+QString ReachableTip(const TPerson& person, const TClockReading& clock) {
+    const TReachable state = Reachability(person, clock);
+    if (state.Inside)
+        return {};
+    QString tip =
+        QStringLiteral("outside working hours (%1)").arg(HoursText(WorkHoursOf(person)));
+    if (state.ChangesAt)
+        tip += QStringLiteral(", back in ") + WaitText(*state.ChangesAt - clock.UtcMSecs);
+    return tip;
+}
+
+THourKind HourKind(const TPerson& person, qint64 wallMinute) {
+    if (ShiftAt(WorkHoursOf(person), wallMinute))
+        return THourKind::Working;
+    return ShiftAt(AwakeHours, wallMinute) ? THourKind::Awake : THourKind::Night;
+}
+
+QString HourKindText(THourKind kind) {
+    switch (kind) {
+    case THourKind::Working:
+        return QStringLiteral("working hours");
+    case THourKind::Awake:
+        return QStringLiteral("awake");
+    case THourKind::Night:
+        break;
+    }
+    return QStringLiteral("night");
+}
+
+std::vector<qint64> HalfHoursOfDay(QDate date) {
+    const qint64 first = date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+    const qint64 end = date.addDays(1).startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+    std::vector<qint64> starts;
+    for (qint64 start = first; start < end; start += HalfHourMSecs)
+        starts.push_back(start);
+    return starts;
+}
+
+std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
+                                      const std::vector<qint64>& starts, int lengthMinutes) {
+    std::vector<TMeetingSlot> slots;
+    slots.reserve(starts.size());
+    for (const qint64 start : starts) {
+        TMeetingSlot slot;
+        slot.Start = start;
+        const qint64 end = start + lengthMinutes * MinuteMSecs;
+        for (size_t i = 0; i < group.size(); ++i) {
+            const TPerson& person = *group[i];
+            const qint64 from = PersonWallMinute(person, start);
+            const qint64 to = PersonWallMinute(person, end);
+            if (InsideThroughout(WorkHoursOf(person), from, to))
+                ++slot.InHours;
+            else
+                slot.Outside.push_back(static_cast<int>(i));
+            if (InsideThroughout(AwakeHours, from, to))
+                ++slot.Awake;
+        }
+        slots.push_back(std::move(slot));
+    }
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) {
+        if (a.InHours != b.InHours)
+            return a.InHours > b.InHours;
+        if (a.Awake != b.Awake)
+            return a.Awake > b.Awake;
+        return a.Start < b.Start;
+    });
+    return slots;
+}
+
+QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                     int lengthMinutes) {
+    QString text = QStringLiteral("%1 of %2 in hours").arg(slot.InHours).arg(group.size());
+    if (slot.Outside.empty())
+        return text;
+    QStringList outside;
+    for (const int i : slot.Outside) {
+        const TPerson& person = *group[static_cast<size_t>(i)];
+        const auto minuteOfDay = [](qint64 wall) {
+            return static_cast<int>((wall % MinutesPerDay + MinutesPerDay) % MinutesPerDay);
+        };
+        const qint64 from = PersonWallMinute(person, slot.Start);
+        const qint64 to = PersonWallMinute(person, slot.Start + lengthMinutes * MinuteMSecs);
+        outside << person.Name + u' ' + ClockText(minuteOfDay(from)) + QChar(0x2013) +
+                       ClockText(minuteOfDay(to));
+    }
+    return text + QStringLiteral("; outside: ") + outside.join(QStringLiteral(", "));
+}
+
+QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                 const TDateTimeFormat& format) {
+    const TClockReading clock = ClockAt(slot.Start);
+    QStringList lines;
+    TFormattedText time;
+    for (const TPerson* person : group)
+        lines << PersonLine(*person, PersonTimeText(*person, clock, format, time));
+    return lines.join(u'\n');
+}

@@ -91,6 +91,25 @@ private Q_SLOTS:
     }
 
     // A store that cannot be read is told about and left exactly as it is.
+    // The three best starts, best first, each with its headline over the lines Copy gives.
+    void meetPrintsTheBestStarts() {
+        const QString before = store.ReadFile();
+        const TRun run = Run({u"--meet"_s, u"Anna, Ben \"B\""_s, u"--date"_s, u"2026-06-15"_s,
+                              u"--length"_s, u"60"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"2 of 2 in hours\nAnna in Oslo = 15:30\nBen \"B\" in Lima = 9:00\n"
+                          "\n"
+                          "2 of 2 in hours\nAnna in Oslo = 16:00\nBen \"B\" in Lima = 9:30\n"
+                          "\n"
+                          "1 of 2 in hours; outside: Ben \"B\" 7:00–8:00\n"
+                          "Anna in Oslo = 13:30\nBen \"B\" in Lima = 7:00\n"_s);
+        QCOMPARE(store.ReadFile(), before);
+        // Today by default, an hour by default.
+        const TRun today =
+            Run({u"--meet"_s, u"Anna,Ben \"B\""_s, u"--at"_s, u"2026-06-15T23:59:00Z"_s});
+        QCOMPARE(today.Out, run.Out);
+    }
+
     void unreadableStoreIsLeftAlone() {
         store.WriteFile(u"not a registry export\n"_s);
         const TRun run = Run({u"--list"_s});
@@ -109,7 +128,20 @@ private Q_SLOTS:
         QTest::newRow("bad instant") << QStringList{u"--list"_s, u"--at"_s, u"soon"_s}
                                      << u"'soon' is not an ISO 8601 date-time"_s;
         QTest::newRow("format without list")
-            << QStringList{u"--format"_s, u"c"_s} << u"go with --list or --json"_s;
+            << QStringList{u"--format"_s, u"c"_s} << u"go with --list, --json or --meet"_s;
+        QTest::newRow("nobody of that name")
+            << QStringList{u"--meet"_s, u"Anna,Zed"_s} << u"nobody in the list is called 'Zed'"_s;
+        QTest::newRow("no names") << QStringList{u"--meet"_s, u" , "_s}
+                                  << u"--meet needs the names of people in the list"_s;
+        QTest::newRow("bad date") << QStringList{u"--meet"_s, u"Anna"_s, u"--date"_s,
+                                                 u"2026-02-30"_s}
+                                  << u"'2026-02-30' is not a date like 2026-06-15"_s;
+        for (const QString& length : {u"50"_s, u"0"_s, u"255"_s, u"an hour"_s})
+            QTest::addRow("length %s", qPrintable(length))
+                << QStringList{u"--meet"_s, u"Anna"_s, u"--length"_s, length}
+                << u"'%1' is not a meeting length"_s.arg(length);
+        QTest::newRow("length without meet")
+            << QStringList{u"--list"_s, u"--length"_s, u"60"_s} << u"go with --meet"_s;
         QTest::newRow("stray argument") << QStringList{u"extra"_s} << u"unexpected argument"_s;
     }
     void mistakesEndWithStatusTwo() {

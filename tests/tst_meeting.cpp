@@ -101,8 +101,8 @@ void TestMeeting::shiftEdges_data() {
     QTest::newRow("no sunday night shift") << night << Wall(2026, 6, 15, 2, 0) << false;
     QTest::newRow("sunday only") << Hours(9 * 60, 17 * 60, Sunday) << Wall(2026, 6, 21, 9, 0)
                                  << true;
-    QTest::newRow("from equals to: all day") << Hours(0, 0, Monday) << Wall(2026, 6, 15, 23, 59)
-                                             << true;
+    QTest::newRow("from equals to: all day")
+        << Hours(0, 0, Monday) << Wall(2026, 6, 15, 23, 59) << true;
     QTest::newRow("all day ends with the day")
         << Hours(0, 0, Monday) << Wall(2026, 6, 16, 0, 0) << false;
     QTest::newRow("no days") << Hours(9 * 60, 17 * 60, 0) << Wall(2026, 6, 15, 10, 0) << false;
@@ -224,12 +224,11 @@ void TestMeeting::ranking_data() {
         << QDate(2026, 3, 16) << 180 << u"2026-03-16T13:00:00Z"_s << u"2 of 2 in hours"_s;
     // ...which they do not a month earlier, six hours apart. The earliest starts that keep
     // Olav in his hours have Nora asleep, so the best is the first with both awake.
-    QTest::newRow("both in winter time")
-        << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
-                          Zoned(u"Nora"_s, u"America/New_York"_s)}
-        << QDate(2026, 2, 16) << 180 << u"2026-02-16T12:00:00Z"_s
-        << u"1 of 2 in hours; outside: Nora 7:00–10:00"_s;
+    QTest::newRow("both in winter time") << QByteArray("UTC0")
+                                         << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
+                                                           Zoned(u"Nora"_s, u"America/New_York"_s)}
+                                         << QDate(2026, 2, 16) << 180 << u"2026-02-16T12:00:00Z"_s
+                                         << u"1 of 2 in hours; outside: Nora 7:00–10:00"_s;
     // A night shift from Monday 22:00 is still on in Tokyo's Tuesday morning...
     QTest::newRow("hours past midnight")
         << QByteArray("UTC0")
@@ -348,8 +347,8 @@ void TestMeeting::storeValuesOfAnotherPerson() {
     QVERIFY(text.contains(u"\"WorkFor1\"=\"Anna\""_s));
 
     // Removing someone cleans up their hours with their other values.
-    store.WriteFile(text.replace(u"\"TotalPeople\"=dword:00000001"_s,
-                                 u"\"TotalPeople\"=dword:00000000"_s));
+    store.WriteFile(
+        text.replace(u"\"TotalPeople\"=dword:00000001"_s, u"\"TotalPeople\"=dword:00000000"_s));
     ResetSharedState();
     LoadFrom(store.Path());
     SaveTo(store.Path());
@@ -397,10 +396,9 @@ void TestMeeting::damagedValuesFallBack() {
 
     // ...and a person's own hours to the planning ones.
     QString person;
-    const QList<std::pair<QString, QString>> values{
-        {u"WorkFrom"_s, u"dword:0000021c"_s},
-        {u"WorkTo"_s, u"dword:000003fc"_s},
-        {u"WorkDays"_s, u"dword:0000001f"_s}};
+    const QList<std::pair<QString, QString>> values{{u"WorkFrom"_s, u"dword:0000021c"_s},
+                                                    {u"WorkTo"_s, u"dword:000003fc"_s},
+                                                    {u"WorkDays"_s, u"dword:0000001f"_s}};
     for (const auto& [stem, stored] : values)
         person += u"\""_s + stem + u"1\"="_s + (stem == name ? data : stored) + u'\n';
     ResetSharedState();

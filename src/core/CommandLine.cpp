@@ -96,8 +96,8 @@ void PrintBestSlots(QTextStream& out, const std::vector<const TPerson*>& group, 
     for (size_t i = 0; i < slots.size() && i < BestSlotsShown; ++i) {
         if (i > 0)
             out << u'\n';
-        out << SlotHeadline(slots[i], group, length) << u'\n'
-            << SlotText(slots[i], group, format) << u'\n';
+        out << SlotHeadline(slots[i], group, length) << u'\n' << SlotText(slots[i], group, format)
+            << u'\n';
     }
 }
 
@@ -183,7 +183,8 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     if (parser.isSet(date)) {
         meetingDate = QDate::fromString(parser.value(date), Qt::ISODate);
         if (!meetingDate.isValid())
-            return Fail(QStringLiteral("'%1' is not a date like 2026-06-15").arg(parser.value(date)));
+            return Fail(
+                QStringLiteral("'%1' is not a date like 2026-06-15").arg(parser.value(date)));
     }
 
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed

@@ -72,8 +72,7 @@ QString ReachableTip(const TPerson& person, const TClockReading& clock) {
     const TReachable state = Reachability(person, clock);
     if (state.Inside)
         return {};
-    QString tip =
-        QStringLiteral("outside working hours (%1)").arg(HoursText(WorkHoursOf(person)));
+    QString tip = QStringLiteral("outside working hours (%1)").arg(HoursText(WorkHoursOf(person)));
     if (state.ChangesAt)
         tip += QStringLiteral(", back in ") + WaitText(*state.ChangesAt - clock.UtcMSecs);
     return tip;

@@ -41,8 +41,8 @@ THourKind HourKind(const TPerson& person, qint64 wallMinute);
 QString HourKindText(THourKind kind);
 
 constexpr int HalfHourMSecs = 30 * 60 * 1000;
-constexpr int ShortestMeeting = 15;  // minutes
-constexpr int LongestMeeting = 240;  // minutes
+constexpr int ShortestMeeting = 15; // minutes
+constexpr int LongestMeeting = 240; // minutes
 
 // The instants of the half-hours of our local day on the date: 48 of them, 46 or 50 when our
 // clocks change that day.

@@ -6,12 +6,14 @@
 #include "Exceptions.h"
 #include "FirstRun.h"
 #include "FormatDateTime.h"
+#include "Meeting.h"
 #include "MessageDlg.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
 #include "Timer.h"
 #include "TrayIcon.h"
+#include "Unit11.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -20,8 +22,10 @@
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 
 TForm1* Form1 = nullptr;
 
@@ -30,6 +34,7 @@ namespace {
 constexpr int MinOuterWidth = 288;
 constexpr int MinOuterHeight = 203;
 constexpr int SecondMs = 1000;
+constexpr qint64 QuarterHourMs = 15 * 60 * 1000;
 
 void ReportStoreProblem(const TRegistry& reg) {
     if (!reg.Problem().isEmpty())
@@ -81,6 +86,9 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     connect(ui->ListManagement1, &QAction::triggered, this, &TForm1::ListManagement1Click);
     connect(ui->TimePreview1, &QAction::triggered, this, &TForm1::TimePreview1Click);
     connect(ui->TimePreview2, &QAction::triggered, this, &TForm1::TimePreview2Click);
+    connect(ui->FindMeeting1, &QAction::triggered, this, &TForm1::FindMeeting1Click);
+    connect(ui->FindMeeting2, &QAction::triggered, this, &TForm1::FindMeeting2Click);
+    PeopleList()->viewport()->installEventFilter(this);
     connect(QuitButton(), &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ExitItem(), &QAction::triggered, this, &TForm1::Exit1Click);
     connect(RestoreItem(), &QAction::triggered, this, &TForm1::Restore1Click);
@@ -148,6 +156,7 @@ void TForm1::BuildMenus() {
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(PeopleEntry());
     PopupMenu1->addAction(ui->TimePreview2);
+    PopupMenu1->addAction(ui->FindMeeting2);
     PopupMenu1->addAction(RestoreItem());
     PopupMenu1->addAction(ExitItem());
     PopupMenu1->setDefaultAction(RestoreItem());
@@ -156,6 +165,7 @@ void TForm1::BuildMenus() {
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     PopupMenu2->addAction(ui->ListManagement1);
     PopupMenu2->addAction(ui->TimePreview1);
+    PopupMenu2->addAction(ui->FindMeeting1);
 }
 
 void TForm1::FormCreate() {
@@ -275,6 +285,10 @@ void TForm1::Button1Click() {
         DelayM = choice.DelayM;
         Tray = choice.Tray;
         PeopleMenu = choice.PeopleMenu;
+        if (DefaultWorkHours != choice.PlanningHours) {
+            DefaultWorkHours = choice.PlanningHours;
+            reachUntil_ = reachFrom_; // people without their own hours may have changed state
+        }
     }
     // Whatever the result, even when the program is ending from the extras.
     TrayIcon1->SetActive(Tray);
@@ -320,6 +334,7 @@ void TForm1::RebuildList() {
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         PeopleList()->addItem(WaitingLine(person));
     }
+    reachUntil_ = reachFrom_; // new items and entries: mark them afresh
     Timer2Timer(nullptr);
 }
 
@@ -329,6 +344,15 @@ void TForm1::TimePreview1Click() {
 
 void TForm1::TimePreview2Click() {
     Form9->exec();
+}
+
+void TForm1::FindMeeting1Click() {
+    if (Form11)
+        Form11->exec();
+}
+
+void TForm1::FindMeeting2Click() {
+    FindMeeting1Click();
 }
 
 void TForm1::Timer1Timer(QObject*) {
@@ -362,6 +386,7 @@ void TForm1::RefreshMinimised() {
         const TClockReading now = ReadClock();
         const TDateTimeFormat format(DFormat, FormatSettings);
         TFormattedText time;
+        UpdateReachable(now);
         const TPerson& shown = People[rotateIndex_];
         Application->SetTitle(MinimisedTitle(shown, PersonTimeText(shown, now, format, time)));
         TrayIcon1->SetHint(Application->Title());
@@ -382,6 +407,7 @@ void TForm1::RefreshMinimised() {
 void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle());
     const TClockReading now = ReadClock();
+    UpdateReachable(now);
     if (shownLines_.StillStand(now.Local, DFormat))
         return;
     QListWidget* list = PeopleList();
@@ -404,14 +430,66 @@ void TForm1::RefreshShown() {
         } catch (const std::exception&) {
             line = ErrorLine();
         }
-        if (!item)
+        if (!item) {
             list->addItem(line);
-        else if (current != line)
+            reachUntil_ = reachFrom_;
+        } else if (current != line)
             item->setText(line);
     }
     if (list->currentRow() != selected)
         list->setCurrentRow(selected);
     shownLines_.Record(now, DFormat, format.ShowsSeconds());
+    UpdateReachable(now);
+}
+
+void TForm1::UpdateReachable(const TClockReading& now) {
+    if (now.UtcMSecs >= reachFrom_ && now.UtcMSecs < reachUntil_)
+        return;
+    reachFrom_ = now.UtcMSecs;
+    // The local zone may change under fixed differences: look again each quarter hour.
+    reachUntil_ = (now.UtcMSecs / QuarterHourMs + 1) * QuarterHourMs;
+    QListWidget* list = PeopleList();
+    const QBrush muted = list->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int n = 1; n <= PeopleCount; ++n) {
+        bool outside = false;
+        try {
+            const TReachable state = Reachability(People[n], now);
+            outside = !state.Inside;
+            if (state.ChangesAt)
+                reachUntil_ = std::min(reachUntil_, std::max(*state.ChangesAt, now.UtcMSecs + 1));
+        } catch (const std::exception&) {
+        }
+        outside_[static_cast<size_t>(n)] = outside;
+        // Only a real change touches the item: the refresh's idle skip stays intact.
+        if (QListWidgetItem* item = list->item(n - 1)) {
+            const bool shownMuted = item->data(Qt::ForegroundRole).isValid();
+            if (outside && !shownMuted)
+                item->setForeground(muted);
+            else if (!outside && shownMuted)
+                item->setData(Qt::ForegroundRole, QVariant());
+        }
+        if (QAction* entry = PeopleMenuItems[static_cast<size_t>(n)])
+            entry->setEnabled(!outside);
+    }
+}
+
+// A line's tip says what is known of the person's clock and hours, worked out as it shows.
+// Over anybody without one, the list's own tip shows.
+bool TForm1::ShowPersonTip(const QPoint& at) {
+    const QListWidgetItem* item = PeopleList()->itemAt(at);
+    const int n = item ? PeopleList()->row(item) + 1 : 0;
+    if (n < 1 || n > PeopleCount)
+        return false;
+    const TClockReading now = ReadClock();
+    QStringList tips;
+    for (const QString& tip : {ZoneSummary(People[n], now), ReachableTip(People[n], now)})
+        if (!tip.isEmpty())
+            tips << tip;
+    if (tips.isEmpty())
+        return false;
+    QToolTip::showText(PeopleList()->viewport()->mapToGlobal(at), tips.join(u'\n'),
+                       PeopleList()->viewport());
+    return true;
 }
 
 // Any change to the list's lines, the refresh's own included, makes the next refresh read
@@ -630,6 +708,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (window == this || qobject_cast<const QMenu*>(window))
             return true;
     }
+    if (watched == PeopleList()->viewport() && event->type() == QEvent::ToolTip)
+        return ShowPersonTip(static_cast<QHelpEvent*>(event)->pos());
     if (watched == ClockPicture() && event->type() == QEvent::MouseButtonDblClick) {
         Image1DblClick();
         return true;

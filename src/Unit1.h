@@ -80,6 +80,8 @@ public:
     void About1Click();
     void TimePreview1Click();
     void TimePreview2Click();
+    void FindMeeting1Click();
+    void FindMeeting2Click();
     void Button3Click();
     void Exit1Click();
 
@@ -103,6 +105,11 @@ private:
     void RefreshMinimised();
     void RefreshShown();
     void ForgetShownLinesOnChange();
+    // Mutes the lines and marks the People menu entries of people outside their working
+    // hours. The state changes only at the edges of someone's hours, so it is worked out
+    // again only when one is passed (or at the next quarter hour), not on every refresh.
+    void UpdateReachable(const TClockReading& now);
+    bool ShowPersonTip(const QPoint& at);
     void SaveAndQuit();
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
@@ -120,6 +127,9 @@ private:
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
     TShownLines shownLines_;               // lets an idle refresh skip the list
+    std::array<bool, MaxPeople + 1> outside_{}; // by person number: outside working hours
+    qint64 reachFrom_ = 0;                      // the states hold from here ...
+    qint64 reachUntil_ = 0;                     // ... up to here; equal: work them out again
 };
 
 extern TForm1* Form1;

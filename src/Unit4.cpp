@@ -6,8 +6,10 @@
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "WorkHours.h"
 #include "ui_Unit4.h"
 
+#include <QComboBox>
 #include <QMouseEvent>
 
 TForm4* Form4 = nullptr;
@@ -31,13 +33,44 @@ TForm4::TForm4(QWidget* parent)
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
     ExtrasCorner()->installEventFilter(this);
+    for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
+        PlanFromChoice()->addItem(ClockText(minute), minute);
+        PlanToChoice()->addItem(ClockText(minute), minute);
+    }
 }
 
 TForm4::~TForm4() = default;
 
 TForm4::TChoice TForm4::Choice() const {
-    return {OnTopBox()->isChecked(), SavePosBox()->isChecked(), DelayBar()->value(),
-            DelayMBar()->value(),    TrayBox()->isChecked(),    PeopleMenuBox()->isChecked()};
+    TWorkHours hours{PlanFromChoice()->currentData().toInt(), PlanToChoice()->currentData().toInt(),
+                     0};
+    for (int bit = Monday; bit <= Sunday; bit <<= 1)
+        if (DayBox(bit)->isChecked())
+            hours.Days |= bit;
+    return {OnTopBox()->isChecked(),
+            SavePosBox()->isChecked(),
+            DelayBar()->value(),
+            DelayMBar()->value(),
+            TrayBox()->isChecked(),
+            PeopleMenuBox()->isChecked(),
+            hours};
+}
+
+QComboBox* TForm4::PlanFromChoice() const {
+    return ui->ComboBox1;
+}
+
+QComboBox* TForm4::PlanToChoice() const {
+    return ui->ComboBox2;
+}
+
+QCheckBox* TForm4::DayBox(int bit) const {
+    QCheckBox* const boxes[] = {ui->DayBox1, ui->DayBox2, ui->DayBox3, ui->DayBox4,
+                                ui->DayBox5, ui->DayBox6, ui->DayBox7};
+    int day = 0;
+    while (day < 6 && (1 << day) != bit)
+        ++day;
+    return boxes[day];
 }
 
 QCheckBox* TForm4::OnTopBox() const {
@@ -108,6 +141,10 @@ void TForm4::FormActivate() {
     TrayBox()->setChecked(Tray);
     PeopleMenuBox()->setChecked(PeopleMenu);
     PeopleMenuBox()->setEnabled(Tray);
+    PlanFromChoice()->setCurrentIndex(PlanFromChoice()->findData(DefaultWorkHours.From));
+    PlanToChoice()->setCurrentIndex(PlanToChoice()->findData(DefaultWorkHours.To));
+    for (int bit = Monday; bit <= Sunday; bit <<= 1)
+        DayBox(bit)->setChecked(DefaultWorkHours.Days & bit);
 #ifdef Q_OS_WIN
     AutostartBox()->hide();
 #else

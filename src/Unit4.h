@@ -3,10 +3,12 @@
 #include "PlainDialog.h"
 #include "ProgramWindow.h"
 #include "StoredValues.h"
+#include "WorkHours.h"
 
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -45,7 +47,11 @@ public:
         int DelayM = Stored::DelayM.Default;
         bool Tray = Stored::Tray.Default;
         bool PeopleMenu = Stored::PeopleMenu.Default;
+        TWorkHours PlanningHours = StandardWorkHours;
     };
+    QComboBox* PlanFromChoice() const; // ComboBox1
+    QComboBox* PlanToChoice() const;   // ComboBox2
+    QCheckBox* DayBox(int bit) const;  // DayBox1 (Monday = 1) .. DayBox7 (Sunday = 64)
     // The values the controls hold now.
     TChoice Choice() const;
 

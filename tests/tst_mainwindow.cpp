@@ -307,7 +307,7 @@ private Q_SLOTS:
             if (path == u"quit"_s)
                 Child<QPushButton>(*form, "Button3")->click();
             else if (path == u"exit"_s)
-                Child<QMenu>(*form, "PopupMenu1")->actions().at(5)->trigger();
+                Child<QAction>(*form, "Exit1")->trigger();
             else if (path == u"request"_s)
                 form->CloseAndEnd();
             else

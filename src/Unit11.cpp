@@ -1,0 +1,361 @@
+#include "Unit11.h"
+
+#include "Clock.h"
+#include "DialogLook.h"
+#include "FormatDateTime.h"
+#include "ui_Unit11.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+TForm11* Form11 = nullptr;
+
+namespace {
+
+constexpr int ColumnWidth = 36;
+constexpr int RowHeight = 30;
+constexpr int DefaultLength = 60;
+
+// The choice lasts while the program runs: empty means everybody; otherwise their names.
+QStringList& RememberedChoice() {
+    static QStringList names;
+    return names;
+}
+int& RememberedLength() {
+    static int minutes = DefaultLength;
+    return minutes;
+}
+
+int MinuteOfDay(qint64 wall) {
+    return static_cast<int>((wall % MinutesPerDay + MinutesPerDay) % MinutesPerDay);
+}
+
+TDateTime WallDateTime(qint64 wall) {
+    return static_cast<double>(wall) / MinutesPerDay;
+}
+
+QColor KindColour(THourKind kind) {
+    switch (kind) {
+    case THourKind::Working:
+        return QColor(0xb9, 0xe4, 0xc0);
+    case THourKind::Awake:
+        return QColor(0xf4, 0xf1, 0xde);
+    case THourKind::Night:
+        break;
+    }
+    return QColor(0x9a, 0xa6, 0xc0);
+}
+
+QString LengthText(int minutes) {
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    if (minutes % 60 == 0)
+        return minutes == 60 ? QStringLiteral("1 hour")
+                             : QStringLiteral("%1 hours").arg(minutes / 60);
+    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+}
+
+// Paints a cell: its shade, the person's hour, and below it their weekday where their date
+// is not ours.
+class TCellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* grid = static_cast<const TMeetingGrid*>(index.model());
+        const TMeetingGrid::TCell& cell = grid->Cell(index.row(), index.column());
+        painter->save();
+        painter->fillRect(option.rect, KindColour(cell.Kind));
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, QColor(0x30, 0x60, 0xc0, 90));
+        painter->setPen(option.palette.color(QPalette::Text));
+        QRect hourRect = option.rect;
+        if (cell.OtherDate) {
+            hourRect.setBottom(option.rect.top() + option.rect.height() * 3 / 5);
+            QFont small = option.font;
+            small.setPixelSize(std::max(8, option.font.pixelSize() * 3 / 4));
+            const QRect dayRect(option.rect.left(), hourRect.bottom(), option.rect.width(),
+                                option.rect.bottom() - hourRect.bottom());
+            painter->drawText(hourRect, Qt::AlignCenter,
+                              QString::number(MinuteOfDay(cell.Wall) / 60));
+            painter->setFont(small);
+            painter->drawText(dayRect, Qt::AlignHCenter | Qt::AlignTop,
+                              FormatDateTime(QStringLiteral("ddd"), WallDateTime(cell.Wall)));
+        } else {
+            painter->drawText(hourRect, Qt::AlignCenter,
+                              QString::number(MinuteOfDay(cell.Wall) / 60));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void TMeetingGrid::SetPlan(std::vector<const TPerson*> group, std::vector<qint64> starts) {
+    beginResetModel();
+    group_ = std::move(group);
+    starts_ = std::move(starts);
+    cells_.assign(group_.size() * starts_.size(), TCell());
+    for (size_t c = 0; c < starts_.size(); ++c) {
+        const TClockReading clock = ClockAt(starts_[c]);
+        const qint64 ourDay = WallMinutes(clock.Local) / MinutesPerDay;
+        for (size_t r = 0; r < group_.size(); ++r) {
+            TCell& cell = cells_[r * starts_.size() + c];
+            cell.Wall = WallMinutes(PersonTime(*group_[r], clock));
+            cell.Kind = HourKind(*group_[r], cell.Wall);
+            const qint64 day = (cell.Wall - MinuteOfDay(cell.Wall)) / MinutesPerDay;
+            cell.OtherDate = day != ourDay;
+        }
+    }
+    endResetModel();
+}
+
+const TMeetingGrid::TCell& TMeetingGrid::Cell(int row, int column) const {
+    return cells_.at(static_cast<size_t>(row) * starts_.size() + static_cast<size_t>(column));
+}
+
+int TMeetingGrid::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(group_.size());
+}
+
+int TMeetingGrid::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(starts_.size());
+}
+
+QVariant TMeetingGrid::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const TCell& cell = Cell(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::number(MinuteOfDay(cell.Wall) / 60);
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: {
+        // "Anna, 15:00, working hours"; the person's date when it is not ours.
+        QString when = ClockText(MinuteOfDay(cell.Wall));
+        if (cell.OtherDate)
+            when += u' ' + FormatDateTime(QStringLiteral("ddd d mmm"), WallDateTime(cell.Wall));
+        return group_[static_cast<size_t>(index.row())]->Name + QStringLiteral(", ") + when +
+               QStringLiteral(", ") + HourKindText(cell.Kind);
+    }
+    case Qt::BackgroundRole:
+        return KindColour(cell.Kind);
+    default:
+        return {};
+    }
+}
+
+QVariant TMeetingGrid::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) {
+        if (section < 0 || static_cast<size_t>(section) >= group_.size())
+            return {};
+        return group_[static_cast<size_t>(section)]->Name;
+    }
+    if (section < 0 || static_cast<size_t>(section) >= starts_.size())
+        return {};
+    return ClockText(
+        MinuteOfDay(WallMinutes(ClockAt(starts_[static_cast<size_t>(section)]).Local)));
+}
+
+TForm11::TForm11(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm11>()) {
+    if (!Form11)
+        Form11 = this;
+    UseDialogFont(this);
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    grid_ = new TMeetingGrid(this);
+    Grid()->setModel(grid_);
+    Grid()->setItemDelegate(new TCellPainter(Grid()));
+    Grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid()->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+    Grid()->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid()->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Grid()->setShowGrid(true);
+    for (int minutes = ShortestMeeting; minutes <= LongestMeeting; minutes += QuarterHour)
+        LengthChoice()->addItem(LengthText(minutes), minutes);
+
+    connect(AllPeopleBox(), &QCheckBox::toggled, this, [this](bool all) {
+        PeopleChoice()->setEnabled(!all);
+        RememberChoice();
+        Replan();
+    });
+    connect(PeopleChoice(), &QListWidget::itemChanged, this, [this] {
+        RememberChoice();
+        Replan();
+    });
+    connect(DateBox(), &QDateEdit::dateChanged, this, [this] { Replan(); });
+    connect(LengthChoice(), &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            RememberedLength() = LengthMinutes();
+        Replan();
+    });
+    connect(Grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowChosen(); });
+    connect(Grid()->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ChooseColumn(column); });
+    // A best start is chosen by moving to it or by clicking it, even when it is current.
+    connect(BestStarts(), &QListWidget::currentRowChanged, this, &TForm11::ChooseBest);
+    connect(BestStarts(), &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ChooseBest(BestStarts()->row(item)); });
+    connect(CopyButton(), &QPushButton::clicked, this, &TForm11::Button1Click);
+    connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TForm11::~TForm11() {
+    if (Form11 == this)
+        Form11 = nullptr;
+}
+
+QCheckBox* TForm11::AllPeopleBox() const {
+    return ui->CheckBox1;
+}
+QListWidget* TForm11::PeopleChoice() const {
+    return ui->ListBox1;
+}
+QDateEdit* TForm11::DateBox() const {
+    return ui->DateEdit1;
+}
+QComboBox* TForm11::LengthChoice() const {
+    return ui->ComboBox1;
+}
+QTableView* TForm11::Grid() const {
+    return ui->Grid1;
+}
+QListWidget* TForm11::BestStarts() const {
+    return ui->ListBox2;
+}
+QPushButton* TForm11::CopyButton() const {
+    return ui->Button1;
+}
+QPushButton* TForm11::CloseButton() const {
+    return ui->Button2;
+}
+
+void TForm11::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+// Each opening starts from today and the people as they are now, with the choice made
+// earlier in the run.
+void TForm11::FormShow() {
+    filling_ = true;
+    const TDateParts today = DecodeDateTime(ReadClock().Local);
+    DateBox()->setDate(QDate(today.Year, today.Month, today.Day));
+    LengthChoice()->setCurrentIndex(std::max(0, LengthChoice()->findData(RememberedLength())));
+    FillPeople();
+    filling_ = false;
+    Replan();
+    Grid()->setFocus();
+}
+
+void TForm11::FillPeople() {
+    const QStringList& chosen = RememberedChoice();
+    AllPeopleBox()->setChecked(chosen.isEmpty());
+    PeopleChoice()->setEnabled(!chosen.isEmpty());
+    PeopleChoice()->clear();
+    for (int n = 1; n <= PeopleCount; ++n) {
+        auto* item = new QListWidgetItem(People[n].Name, PeopleChoice());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(chosen.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TForm11::RememberChoice() {
+    if (filling_)
+        return;
+    QStringList names;
+    if (!AllPeopleBox()->isChecked()) {
+        for (int i = 0; i < PeopleChoice()->count(); ++i)
+            if (PeopleChoice()->item(i)->checkState() == Qt::Checked)
+                names << PeopleChoice()->item(i)->text();
+        // Nobody ticked yet: the selection is still being made, so keep asking for it.
+        if (names.isEmpty())
+            names << QString();
+    }
+    RememberedChoice() = names;
+}
+
+int TForm11::LengthMinutes() const {
+    return LengthChoice()->currentData().isValid() ? LengthChoice()->currentData().toInt()
+                                                   : DefaultLength;
+}
+
+void TForm11::Replan() {
+    if (filling_)
+        return;
+    std::vector<const TPerson*> group;
+    const bool all = AllPeopleBox()->isChecked();
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const QListWidgetItem* item = PeopleChoice()->item(n - 1);
+        if (all || (item && item->checkState() == Qt::Checked))
+            group.push_back(&People[n]);
+    }
+    std::vector<qint64> starts = HalfHoursOfDay(DateBox()->date());
+    ranked_ =
+        group.empty() ? std::vector<TMeetingSlot>() : RankedSlots(group, starts, LengthMinutes());
+    grid_->SetPlan(group, std::move(starts));
+
+    BestStarts()->clear();
+    for (size_t i = 0; i < ranked_.size() && i < 3; ++i) {
+        const TMeetingSlot& slot = ranked_[i];
+        BestStarts()->addItem(ClockText(MinuteOfDay(WallMinutes(ClockAt(slot.Start).Local))) +
+                              QStringLiteral(": ") +
+                              SlotHeadline(slot, grid_->Group(), LengthMinutes()));
+    }
+    if (!ranked_.empty())
+        BestStarts()->setCurrentRow(0);
+    ShowChosen();
+}
+
+void TForm11::ChooseBest(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= ranked_.size())
+        return;
+    const auto& starts = grid_->Starts();
+    const auto found = std::find(starts.begin(), starts.end(), ranked_[size_t(row)].Start);
+    if (found != starts.end())
+        ChooseColumn(static_cast<int>(found - starts.begin()));
+}
+
+void TForm11::ChooseColumn(int column) {
+    Grid()->selectColumn(column);
+    Grid()->scrollTo(grid_->index(0, column));
+}
+
+std::optional<qint64> TForm11::ChosenStart() const {
+    const QModelIndexList columns = Grid()->selectionModel()->selectedColumns();
+    if (columns.isEmpty() || grid_->rowCount() == 0)
+        return std::nullopt;
+    return grid_->Starts().at(static_cast<size_t>(columns.first().column()));
+}
+
+void TForm11::ShowChosen() {
+    const std::optional<qint64> start = ChosenStart();
+    CopyButton()->setEnabled(start.has_value());
+    const auto slot = std::find_if(ranked_.begin(), ranked_.end(), [&](const TMeetingSlot& s) {
+        return start && s.Start == *start;
+    });
+    ui->Label5->setText(
+        slot == ranked_.end() ? QString() : SlotHeadline(*slot, grid_->Group(), LengthMinutes()));
+}
+
+// The chosen start in every chosen person's time, one line each.
+void TForm11::Button1Click() {
+    const std::optional<qint64> start = ChosenStart();
+    if (!start)
+        return;
+    TMeetingSlot slot;
+    slot.Start = *start;
+    QApplication::clipboard()->setText(
+        SlotText(slot, grid_->Group(), TDateTimeFormat(DFormat, FormatSettings)));
+}

@@ -1,0 +1,277 @@
+// Working hours in the windows: the main window's reachable-now marks at the edges of the
+// hours, Find a meeting time with two and with 100 people, and the planning hours in the
+// settings.
+
+#include "Clock.h"
+#include "FakeNotifyArea.h"
+#include "GuiTestBase.h"
+#include "Meeting.h"
+#include "ShownTexts.h"
+#include "Unit1.h"
+#include "Unit11.h"
+#include "Unit4.h"
+#include "Unit6.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <ctime>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 Instant(const QString& iso) {
+    return QDateTime::fromString(iso, Qt::ISODate).toMSecsSinceEpoch();
+}
+
+QString PersonValues(int n, const QString& name, const QString& location, int diffH, bool ahead) {
+    const auto dword = [](int value) { return u"dword:%1"_s.arg(value, 8, 16, QLatin1Char('0')); };
+    return u"\"Name%1\"=\"%2\"\n\"Location%1\"=\"%3\"\n\"DiffH%1\"=%4\n\"DiffM%1\"=dword:00000000\n"
+           "\"Ahead%1\"=%5\n"_s.arg(n)
+               .arg(name, location, dword(diffH), dword(ahead ? 1 : 0));
+}
+
+// Anna on our clock (UTC), Ben six hours behind, Chen eight ahead with her own night hours.
+const QString ThreePeople =
+    u"\"SavePos\"=dword:00000000\n\"Tray\"=dword:00000001\n\"OnTop\"=dword:00000000\n"
+    "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n\"DelayM\"=dword:00000002\n"
+    "\"DFormat\"=\"h:nn\"\n\"TotalPeople\"=dword:00000003\n"_s +
+    PersonValues(1, u"Anna"_s, u"London"_s, 0, true) +
+    PersonValues(2, u"Ben"_s, u"Lima"_s, 6, false) +
+    PersonValues(3, u"Chen"_s, u"Perth"_s, 8, true) +
+    u"\"WorkFrom3\"=dword:00000528\n\"WorkTo3\"=dword:00000168\n\"WorkDays3\"=dword:0000007f\n"
+    "\"WorkFor3\"=\"Chen\"\n"_s;
+
+} // namespace
+
+class TestMeetWindow : public TGuiTestBase {
+    Q_OBJECT
+
+    FakeNotifyArea::Log tray;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm11> meeting;
+    QByteArray savedZone_;
+
+    void Start(const QString& values) {
+        Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
+        form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+        meeting = std::make_unique<TForm11>(form.get());
+    }
+    void Refresh() { form->Timer2Timer(nullptr); }
+    // A selection of people by their rows, whatever an earlier test left chosen.
+    void Choose(const QList<int>& rows) {
+        meeting->AllPeopleBox()->setChecked(false);
+        for (int row = 0; row < meeting->PeopleChoice()->count(); ++row)
+            meeting->PeopleChoice()->item(row)->setCheckState(rows.contains(row) ? Qt::Checked
+                                                                                 : Qt::Unchecked);
+    }
+    QListWidgetItem* Line(int row) const {
+        return Child<QListWidget>(*form, "ListBox1")->item(row);
+    }
+    // Which people's lines are drawn muted and which People menu entries are marked.
+    QString Muted() const {
+        QString marks;
+        const QList<QAction*> entries = form->PeopleSubmenu->actions();
+        for (int row = 0; row < PeopleCount; ++row) {
+            const bool muted = Line(row)->data(Qt::ForegroundRole).isValid();
+            // A line and its menu entry that disagree show as "?".
+            marks += muted != entries.at(row)->isEnabled() ? (muted ? u'm' : u'-') : u'?';
+        }
+        return marks;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { savedZone_ = qgetenv("TZ"); }
+    void init() {
+        qputenv("TZ", "UTC0");
+        tzset();
+        InitGui();
+        PinInstant(Instant(u"2026-06-15T08:59:00Z"_s)); // a Monday
+        tray = {};
+    }
+    void cleanup() {
+        meeting.reset();
+        form.reset();
+        PinInstant(std::nullopt);
+        CleanupGui();
+        if (savedZone_.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedZone_);
+        tzset();
+    }
+
+    void reachableAtTheEdges_data();
+    void reachableAtTheEdges();
+    void mutingLeavesTheIdleRefreshAlone();
+    void menusOpenTheWindow();
+    void twoPeopleBestSlotCopied();
+    void choiceRemembered();
+    void hundredPeopleScrollAndSpeak();
+    void planningHoursInSettings();
+};
+
+void TestMeetWindow::reachableAtTheEdges_data() {
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("muted");
+    // Chen works 22:00-06:00 her time, 14:00-22:00 UTC; Ben 9-17 is 15:00-23:00 UTC.
+    QTest::newRow("before anybody") << u"2026-06-15T08:59:00Z"_s << u"mmm"_s;
+    QTest::newRow("anna starts") << u"2026-06-15T09:00:00Z"_s << u"-mm"_s;
+    QTest::newRow("chen starts") << u"2026-06-15T14:00:00Z"_s << u"-m-"_s;
+    QTest::newRow("ben's first minute") << u"2026-06-15T15:00:00Z"_s << u"---"_s;
+    QTest::newRow("anna's last second") << u"2026-06-15T16:59:59Z"_s << u"---"_s;
+    QTest::newRow("anna ends") << u"2026-06-15T17:00:00Z"_s << u"m--"_s;
+    QTest::newRow("chen ends") << u"2026-06-15T22:00:00Z"_s << u"m-m"_s;
+    QTest::newRow("saturday: only chen works") << u"2026-06-20T20:00:00Z"_s << u"mm-"_s;
+}
+
+void TestMeetWindow::reachableAtTheEdges() {
+    QFETCH(QString, at);
+    QFETCH(QString, muted);
+    Start(ThreePeople);
+    // The marks follow the clock as it moves on to the edge...
+    PinInstant(Instant(at) - 60 * 1000);
+    Refresh();
+    PinInstant(Instant(at));
+    Refresh();
+    QCOMPARE(Muted(), muted);
+    // ...and the texts stay exactly as they were.
+    for (int n = 1; n <= PeopleCount; ++n)
+        QCOMPARE(Line(n - 1)->text(), PersonLine(People[n], PersonTimeText(People[n])));
+}
+
+// The marks are set only when they change, so a refresh within the minute still leaves the
+// list alone (the bench's idle rows depend on it).
+void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
+    Start(ThreePeople);
+    Refresh();
+    QCOMPARE(Muted(), u"mmm"_s);
+    QSignalSpy changes(Child<QListWidget>(*form, "ListBox1")->model(),
+                       &QAbstractItemModel::dataChanged);
+    PinInstant(Instant(u"2026-06-15T08:59:30Z"_s));
+    Refresh();
+    QCOMPARE(changes.count(), 0);
+    PinInstant(Instant(u"2026-06-15T09:00:00Z"_s));
+    Refresh();
+    QCOMPARE(Muted(), u"-mm"_s);
+    QVERIFY(changes.count() > 0);
+    QCOMPARE(ReachableTip(People[2], ReadClock()),
+             u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);
+}
+
+void TestMeetWindow::menusOpenTheWindow() {
+    Start(ThreePeople);
+    for (const char* menu : {"PopupMenu1", "PopupMenu2"}) {
+        const QList<QAction*> entries = Child<QMenu>(*form, menu)->actions();
+        int preview = -1;
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i]->text() == u"Time Preview"_s)
+                preview = i;
+        QVERIFY(preview >= 0);
+        QAction* find = entries.value(preview + 1);
+        QVERIFY(find);
+        QCOMPARE(find->text(), u"Find a meeting time..."_s);
+        bool opened = false;
+        WithModal([find] { find->trigger(); },
+                  [&opened] { opened = QApplication::activeModalWidget() == Form11; });
+        QVERIFY2(opened, menu);
+    }
+}
+
+void TestMeetWindow::twoPeopleBestSlotCopied() {
+    Start(ThreePeople);
+    meeting->show();
+    QCOMPARE(meeting->DateBox()->date(), QDate(2026, 6, 15));
+    Choose({0, 1});
+    meeting->LengthChoice()->setCurrentIndex(meeting->LengthChoice()->findData(120));
+    QCOMPARE(meeting->GridModel()->rowCount(), 2);
+    QCOMPARE(meeting->GridModel()->columnCount(), 48);
+    // Anna 9-17 and Ben 15-23 on our clock: two hours from 15:00. Next, the earliest with
+    // both awake (Ben from 13:00 on our clock).
+    QCOMPARE(meeting->BestStarts()->item(0)->text(), u"15:00: 2 of 2 in hours"_s);
+    QCOMPARE(meeting->BestStarts()->item(1)->text(),
+             u"13:00: 1 of 2 in hours; outside: Ben 7:00–9:00"_s);
+    QCOMPARE(meeting->ChosenStart().value_or(0), Instant(u"2026-06-15T15:00:00Z"_s));
+
+    // A click on another column chooses that start instead.
+    QTableView* grid = meeting->Grid();
+    grid->scrollTo(meeting->GridModel()->index(0, 20));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(meeting->GridModel()->index(1, 20)).center());
+    QCOMPARE(meeting->ChosenStart().value_or(0), Instant(u"2026-06-15T10:00:00Z"_s));
+    QListWidget* best = meeting->BestStarts();
+    QTest::mouseClick(best->viewport(), Qt::LeftButton, {},
+                      best->visualItemRect(best->item(0)).center());
+    QCOMPARE(meeting->ChosenStart().value_or(0), Instant(u"2026-06-15T15:00:00Z"_s));
+    meeting->CopyButton()->click();
+    QCOMPARE(QApplication::clipboard()->text(), u"Anna in London = 15:00\nBen in Lima = 9:00"_s);
+}
+
+void TestMeetWindow::choiceRemembered() {
+    Start(ThreePeople);
+    meeting->show();
+    Choose({2});
+    meeting->LengthChoice()->setCurrentIndex(meeting->LengthChoice()->findData(45));
+    meeting->hide();
+    meeting->show();
+    QVERIFY(!meeting->AllPeopleBox()->isChecked());
+    QCOMPARE(meeting->GridModel()->rowCount(), 1);
+    QCOMPARE(meeting->GridModel()->Group().front()->Name, u"Chen"_s);
+    QCOMPARE(meeting->LengthChoice()->currentData().toInt(), 45);
+    meeting->AllPeopleBox()->setChecked(true);
+    QCOMPARE(meeting->GridModel()->rowCount(), 3);
+}
+
+void TestMeetWindow::hundredPeopleScrollAndSpeak() {
+    QString values = u"\"DFormat\"=\"h:nn\"\n\"TotalPeople\"=dword:00000064\n"_s;
+    for (int n = 1; n <= MaxPeople; ++n)
+        values += PersonValues(n, u"Person %1"_s.arg(n), u"City"_s, n % 12, n % 2 == 0);
+    Start(values);
+    meeting->resize(860, 520);
+    meeting->show();
+    QVERIFY(QTest::qWaitForWindowExposed(meeting.get()));
+    QTableView* grid = meeting->Grid();
+    QCOMPARE(meeting->GridModel()->rowCount(), MaxPeople);
+    QScrollBar* bar = grid->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->rowAt(grid->viewport()->height() - 2), MaxPeople - 1);
+
+    // Person 2 is two hours ahead: at our 13:00 it is 15:00 for them, inside their hours.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 26);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), u"Person 2, 15:00, working hours"_s);
+    // Person 11 is eleven hours behind: our 3:00 is their Sunday afternoon, no working day.
+    QCOMPARE(meeting->GridModel()->index(10, 6).data(Qt::AccessibleTextRole).toString(),
+             u"Person 11, 16:00 Sun 14 Jun, awake"_s);
+}
+
+void TestMeetWindow::planningHoursInSettings() {
+    Start(ThreePeople);
+    TForm4 settings(form.get());
+    settings.FormActivate();
+    QCOMPARE(settings.PlanFromChoice()->currentText(), u"9:00"_s);
+    QVERIFY(settings.DayBox(Monday)->isChecked());
+    QVERIFY(!settings.DayBox(Sunday)->isChecked());
+    settings.PlanFromChoice()->setCurrentIndex(settings.PlanFromChoice()->findText(u"7:45"_s));
+    settings.DayBox(Sunday)->setChecked(true);
+    QCOMPARE(settings.Choice().PlanningHours,
+             (TWorkHours{7 * 60 + 45, 17 * 60, MondayToFriday | Sunday}));
+}
+
+ORBILO_GUI_TEST_MAIN(TestMeetWindow)
+#include "tst_meetwindow.moc"

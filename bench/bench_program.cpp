@@ -10,12 +10,15 @@
 #include "ShownTexts.h"
 #include "StoreIO.h"
 #include "Unit1.h"
+#include "Unit11.h"
 #include "Unit6.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -162,8 +165,40 @@ void StoreSave(benchmark::State& state) {
         form->SaveStuff();
 }
 
+// Find a meeting time with everybody: the window worked out and painted as it opens, for
+// the 100 people by 48 half-hours.
+void MeetingOpen(benchmark::State& state) {
+    auto form = StartForm(QStringLiteral("h:mm"));
+    TForm11 meeting(form.get());
+    for (auto _ : state) {
+        meeting.show();
+        meeting.Grid()->viewport()->repaint();
+        meeting.hide();
+    }
+    Check(meeting.GridModel()->rowCount() == MaxPeople && meeting.GridModel()->columnCount() >= 46,
+          "meeting grid of 100 people");
+}
+
+// One step of scrolling down the meeting grid and its repaint: the target is a frame.
+void MeetingScrollStep(benchmark::State& state) {
+    auto form = StartForm(QStringLiteral("h:mm"));
+    TForm11 meeting(form.get());
+    meeting.resize(860, 520);
+    meeting.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = meeting.Grid()->verticalScrollBar();
+    Check(bar->maximum() > 0, "the grid scrolls");
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(bar->singleStep() * (step++ % 40));
+        meeting.Grid()->viewport()->repaint();
+    }
+}
+
 } // namespace
 
+BENCHMARK(MeetingOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeetingScrollStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshUnchangedReadingLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshEveryLine)->Unit(benchmark::kMicrosecond);

@@ -212,6 +212,12 @@ def main():
         table.add(figure, us(cpu), "", "", f"<= {us(target)}" if target else "",
                   cpu <= target if target else None)
 
+    # Find a meeting time with 100 people: a frame per step.
+    for name, figure in (("MeetingOpen", "meeting window opens and paints, 100 people (CPU)"),
+                         ("MeetingScrollStep", "meeting grid scroll step and repaint, 100 people (CPU)")):
+        cpu = program[name]["cpu"]
+        table.add(figure, us(cpu), "", "", "<= 16 ms (a frame)", cpu <= 16e-3)
+
     ours_time, bare_time = start["time"]
     ratio = ours_time / bare_time
     table.add("start-up to first refreshed list, whole process (wall)",

@@ -56,7 +56,7 @@ FUZZ_TIME     ?= 60
 SOAK_TIME     ?= 600
 E2E_BUILD     ?= build-e2e
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
-DESKTOP_PACKAGES := xvfb openbox trayer x11-utils xdotool procps util-linux
+DESKTOP_PACKAGES := xvfb openbox trayer x11-utils xdotool xclip procps util-linux
 
 .PHONY: fuzz soak e2e
 

@@ -58,6 +58,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     ClockPicture()->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
+    PeopleList()->viewport()->installEventFilter(this); // a person's tooltip, made on demand
     ForgetShownLinesOnChange();
 
     Timer1 = new TTimer(this, SecondMs, true);
@@ -700,6 +701,19 @@ bool IsUserInput(const QEvent* event) {
 
 } // namespace
 
+// A line's tooltip is worked out when asked for, so the refresh never pays for it. Lines
+// with nothing to add show the list's own tooltip.
+bool TForm1::ShowPersonToolTip(const QHelpEvent* event) {
+    const int n = PeopleList()->indexAt(event->pos()).row() + 1;
+    if (n < 1 || n > PeopleCount)
+        return false;
+    const QString tip = PersonToolTip(People[n], ReadClock());
+    if (tip.isEmpty())
+        return false;
+    QToolTip::showText(event->globalPos(), tip, PeopleList()->viewport());
+    return true;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // While starting up: input for this window or its menus waits; a start-up box still
     // takes its answer.
@@ -714,5 +728,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         Image1DblClick();
         return true;
     }
+    if (watched == PeopleList()->viewport() && event->type() == QEvent::ToolTip &&
+        ShowPersonToolTip(static_cast<QHelpEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAction;
+class QHelpEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -91,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool ShowPersonToolTip(const QHelpEvent* event);
 
 private:
     std::unique_ptr<Ui::TForm1> ui;

@@ -9,6 +9,7 @@
 #include "Timer.h"
 #include "Unit6.h"
 #include "Unit8.h"
+#include "ZoneTexts.h"
 #include "ui_Unit2.h"
 
 #include <QMenu>
@@ -24,6 +25,14 @@ namespace {
 constexpr int SecondMs = 1000;
 constexpr int LabelGap = 8; // between a time label and whatever stands right of it
 const QString NoTimeText = QStringLiteral("<Their time>");
+const QString UnknownLocation = QStringLiteral("<Unknown>");
+
+// The Location a chosen place suggests: the city's own name, or the zone's last part.
+QString PlaceName(const TCityMatch& match) {
+    if (!match.City.isEmpty())
+        return match.City.section(QStringLiteral(", "), 0, 0);
+    return match.ZoneId.section(u'/', -1).replace(u'_', u' ');
+}
 
 } // namespace
 
@@ -86,6 +95,13 @@ TForm2::TForm2(QWidget* parent)
     connect(ui->Add1, &QAction::triggered, this, reporting(&TForm2::Add1Click));
     connect(ui->Remove1, &QAction::triggered, this, reporting(&TForm2::Remove1Click));
     connect(ui->ReorderList1, &QAction::triggered, this, reporting(&TForm2::ReorderList1Click));
+    connect(ZoneSearchBox(), &QLineEdit::textChanged, this, &TForm2::Edit5Change);
+    connect(ZoneSearchBox(), &QLineEdit::returnPressed, this, [this] { ListBox2Click(0); });
+    connect(ZoneMatchList(), &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ListBox2Click(ZoneMatchList()->row(item)); });
+    connect(ZoneMatchList(), &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListBox2Click(ZoneMatchList()->row(item)); });
+    connect(TimeZoneButton(), &QRadioButton::toggled, this, &TForm2::ShowZoneChoice);
 }
 
 TForm2::~TForm2() = default;
@@ -144,6 +160,30 @@ QLabel* TForm2::TheirTimeLabel() const {
 
 QLabel* TForm2::LocalTimeLabel() const {
     return ui->Label10;
+}
+
+QRadioButton* TForm2::FixedDifferenceButton() const {
+    return ui->RadioButton3;
+}
+
+QRadioButton* TForm2::TimeZoneButton() const {
+    return ui->RadioButton4;
+}
+
+QLineEdit* TForm2::ZoneSearchBox() const {
+    return ui->Edit5;
+}
+
+QListWidget* TForm2::ZoneMatchList() const {
+    return ui->ListBox2;
+}
+
+QLabel* TForm2::ZoneLabel() const {
+    return ui->Label11;
+}
+
+QLabel* TForm2::ZoneSummaryLabel() const {
+    return ui->Label12;
 }
 
 // Closing by the close box commits nothing, and the clock stops with the window.
@@ -243,20 +283,84 @@ void TForm2::Edit3Change() {
 }
 
 void TForm2::Timer1Timer() {
-    LocalTimeLabel()->setText(FormatDateTime(DFormat, Now()));
-    const QString hours = HoursBox()->text();
-    const QString minutes = MinutesBox()->text();
-    if (hours.isEmpty() || minutes.isEmpty())
+    const TClockReading now = ReadClock();
+    LocalTimeLabel()->setText(FormatDateTime(DFormat, now.Local));
+    if (HoursBox()->text().isEmpty() || MinutesBox()->text().isEmpty())
         return;
     try {
-        TPerson edited;
-        edited.DiffH = StrToInt(hours);
-        edited.DiffM = StrToInt(minutes);
-        edited.Ahead = AheadButton()->isChecked();
-        TheirTimeLabel()->setText(FormatDateTime(DFormat, Now() + PersonOffset(edited)));
+        const TPerson edited = EditedPerson();
+        TheirTimeLabel()->setText(FormatDateTime(DFormat, PersonTime(edited, now)));
+        if (HasOwnZone(edited))
+            ZoneSummaryLabel()->setText(
+                PersonZone(edited) ? ZoneSummary(edited, now)
+                                   : QStringLiteral("This system does not know this zone; the "
+                                                    "fixed difference is used."));
     } catch (const std::exception&) {
         TheirTimeLabel()->setText(NoTimeText);
     }
+}
+
+// The person as the editor shows them now. Throws EConvertError when a difference box holds
+// no number.
+TPerson TForm2::EditedPerson() const {
+    TPerson edited(NameBox()->text(), StrToInt(HoursBox()->text()), StrToInt(MinutesBox()->text()),
+                   LocationBox()->text(), AheadButton()->isChecked());
+    if (TimeZoneButton()->isChecked() && !chosenZone_.isEmpty()) {
+        edited.Zone = chosenZone_;
+        edited.ZoneFor = edited.Name;
+    }
+    return edited;
+}
+
+void TForm2::Edit5Change() {
+    const QString typed = ZoneSearchBox()->text().trimmed();
+    matches_ = typed.isEmpty() ? QList<TCityMatch>() : citySearch_.Find(typed);
+    QListWidget* list = ZoneMatchList();
+    list->clear();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(ReadClock().UtcMSecs, QTimeZone::utc());
+    for (const TCityMatch& match : std::as_const(matches_)) {
+        auto* item = new QListWidgetItem(FormatCityMatch(match, now), list);
+        item->setToolTip(item->text());
+    }
+    if (!typed.isEmpty() && matches_.isEmpty()) {
+        auto* none =
+            new QListWidgetItem(QStringLiteral("No place matches \"%1\"").arg(typed), list);
+        none->setFlags(Qt::NoItemFlags);
+    }
+}
+
+void TForm2::ListBox2Click(int row) {
+    if (row < 0 || row >= matches_.size())
+        return;
+    const TCityMatch& match = matches_[row];
+    chosenZone_ = match.ZoneId;
+    const QString location = LocationBox()->text().trimmed();
+    if (location.isEmpty() || location == UnknownLocation)
+        LocationBox()->setText(PlaceName(match));
+    TimeZoneButton()->setChecked(true);
+    ShowZoneChoice();
+}
+
+// The difference controls stand for the zone's present difference while a zone is followed.
+void TForm2::ShowZoneChoice() {
+    const bool zoned = TimeZoneButton()->isChecked();
+    ui->GroupBox2->setEnabled(!zoned);
+    ZoneLabel()->setText(!zoned                  ? QString()
+                         : chosenZone_.isEmpty() ? QStringLiteral("Choose a place above.")
+                                                 : chosenZone_);
+    ZoneSummaryLabel()->clear();
+    if (!zoned || chosenZone_.isEmpty())
+        return;
+    try {
+        TPerson edited = EditedPerson();
+        UpdateFixedDifference(edited, ReadClock());
+        HoursBox()->setText(IntToStr(edited.DiffH));
+        MinutesBox()->setText(IntToStr(edited.DiffM));
+        (edited.Ahead ? AheadButton() : BehindButton())->setChecked(true);
+    } catch (const std::exception&) {
+        // a box without a number keeps what was typed; the commit reports it
+    }
+    Timer1Timer();
 }
 
 void TForm2::ReorderList1Click() {
@@ -273,22 +377,42 @@ void TForm2::Remove1Click() {
 }
 
 void TForm2::LoadPerson(int n) {
-    const TPerson& person = People[n];
+    TPerson person = People[n];
+    UpdateFixedDifference(person, ReadClock()); // a zoned person's present difference
     NameBox()->setText(person.Name);
     LocationBox()->setText(person.Location);
     HoursBox()->setText(IntToStr(person.DiffH));
     MinutesBox()->setText(IntToStr(person.DiffM));
     (person.Ahead ? AheadButton() : BehindButton())->setChecked(true);
+    chosenZone_ = HasOwnZone(person) ? person.Zone : QString();
+    ZoneSearchBox()->clear();
+    (chosenZone_.isEmpty() ? FixedDifferenceButton() : TimeZoneButton())->setChecked(true);
+    ShowZoneChoice();
 }
 
 // Stops at the first box that holds no number: the fields before it are written already.
 void TForm2::CommitPerson(int n) {
     TPerson& person = People[n];
+    const TPerson before = person;
     person.Name = NameBox()->text();
     person.Location = LocationBox()->text();
     person.DiffH = StrToInt(HoursBox()->text());
     person.DiffM = StrToInt(MinutesBox()->text());
     person.Ahead = AheadButton()->isChecked();
+    if (TimeZoneButton()->isChecked() && !chosenZone_.isEmpty()) {
+        person.Zone = chosenZone_;
+        person.ZoneFor = person.Name; // the zone goes with the name, even a new one
+        UpdateFixedDifference(person, ReadClock());
+        return;
+    }
+    // A zone left by another version for somebody else stays until the person is changed.
+    const bool changed = person.Name != before.Name || person.Location != before.Location ||
+                         person.DiffH != before.DiffH || person.DiffM != before.DiffM ||
+                         person.Ahead != before.Ahead;
+    if (HasOwnZone(before) || changed) {
+        person.Zone.clear();
+        person.ZoneFor.clear();
+    }
 }
 
 void TForm2::ClearEditor() {
@@ -298,6 +422,10 @@ void TForm2::ClearEditor() {
     HoursBox()->setText(QStringLiteral("0"));
     MinutesBox()->setText(QStringLiteral("0"));
     AheadButton()->setChecked(true);
+    chosenZone_.clear();
+    ZoneSearchBox()->clear();
+    FixedDifferenceButton()->setChecked(true);
+    ShowZoneChoice();
 }
 
 void TForm2::RefillList() {

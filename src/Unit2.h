@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CitySearch.h"
 #include "PlainDialog.h"
 #include "ProgramWindow.h"
+#include "Unit6.h"
 
 #include <functional>
 #include <memory>
@@ -45,6 +47,12 @@ public:
     QRadioButton* BehindButton() const;
     QLabel* TheirTimeLabel() const;
     QLabel* LocalTimeLabel() const;
+    QRadioButton* FixedDifferenceButton() const;
+    QRadioButton* TimeZoneButton() const;
+    QLineEdit* ZoneSearchBox() const;
+    QListWidget* ZoneMatchList() const;
+    QLabel* ZoneLabel() const;
+    QLabel* ZoneSummaryLabel() const;
 
     TTimer* Timer1;
     QMenu* PopupMenu1;
@@ -58,6 +66,8 @@ public:
     void Edit3Change();
     void Timer1Timer();
     void ReorderList1Click();
+    void Edit5Change();          // the zone search
+    void ListBox2Click(int row); // a place chosen from the search's matches
     void Add1Click();
     void Remove1Click();
 
@@ -72,6 +82,12 @@ private:
     bool leftButtonDown_ = false;         // a left press on the list, until its release
     bool pressedOnLine_ = false;          // that press was on a line
 
+    TCitySearch citySearch_;    // reads its table at the first search
+    QList<TCityMatch> matches_; // the places the search list shows, in its order
+    QString chosenZone_;        // the zone the editor holds for the person
+
+    void ShowZoneChoice();
+    TPerson EditedPerson() const;
     void ShowFirstPerson();
     void LoadPerson(int n);
     void CommitPerson(int n);

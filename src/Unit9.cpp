@@ -5,6 +5,7 @@
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Unit6.h"
+#include "ZonePreview.h"
 #include "ui_Unit9.h"
 
 TForm9* Form9 = nullptr;
@@ -45,12 +46,17 @@ QPushButton* TForm9::CloseButton() const {
     return ui->Button2;
 }
 
+QLabel* TForm9::NoteLabel() const {
+    return ui->Label4;
+}
+
 void TForm9::FormActivate() {
     PersonChoice()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
         PersonChoice()->addItem(People[n].Name);
     PersonChoice()->setCurrentIndex(-1);
     YourTimeBox()->setText(DateToStr(Now()));
+    NoteLabel()->clear();
     PersonChoice()->setFocus();
 }
 
@@ -68,12 +74,20 @@ void TForm9::Button1Click() {
         MessageDlg(QStringLiteral("Choose a person first."), TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    const double offset = PersonOffset(People[n]);
+    const TPerson& person = People[n];
+    const double offset = PersonOffset(person);
     const bool fromYours = LastEdited == 1;
     QLineEdit* source = fromYours ? YourTimeBox() : TheirTimeBox();
     QLineEdit* result = fromYours ? TheirTimeBox() : YourTimeBox();
+    NoteLabel()->clear();
     try {
-        result->setText(ShiftedTimeText(source->text(), fromYours ? offset : -offset));
+        if (PersonZone(person)) {
+            const TPreviewResult preview = ZonedPreview(source->text(), person, fromYours);
+            result->setText(preview.Text);
+            NoteLabel()->setText(preview.Note);
+        } else {
+            result->setText(ShiftedTimeText(source->text(), fromYours ? offset : -offset));
+        }
     } catch (const std::exception&) {
         result->setText(QStringLiteral("<Unable to calculate. Make sure you use a date and time>"));
     }

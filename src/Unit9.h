@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -30,6 +31,7 @@ public:
     QLineEdit* TheirTimeBox() const;
     QPushButton* CalculateButton() const;
     QPushButton* CloseButton() const;
+    QLabel* NoteLabel() const;
 
     // Handlers, named after the control and the event.
     void FormActivate();

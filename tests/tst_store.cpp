@@ -1,8 +1,10 @@
+#include "Clock.h"
 #include "Registry.h"
 #include "StoreFixture.h"
 #include "StoreIO.h"
 #include "Unit6.h"
 
+#include <QDateTime>
 #include <QTest>
 #include <limits>
 
@@ -37,6 +39,17 @@ class TestStore : public QObject {
         reg.OpenKey(ProgramKey, true);
         SaveState(reg, bounds);
         reg.CloseKey();
+    }
+
+    // Loads the whole store as the start-up does, people included.
+    static void LoadAll(const QString& path) {
+        TRegistry reg(path);
+        reg.OpenKey(ProgramKey, true);
+        LoadSavePos(reg);
+        LoadSettings(reg);
+        LoadPeopleCount(reg);
+        for (int n = 1; n <= PeopleCount; ++n)
+            LoadPerson(reg, n);
     }
 
     static void AddPeople(int count) {
@@ -317,6 +330,103 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"\"DiffH4\"=dword:00000001"_s));
         QVERIFY(text.contains(u"\"DiffM4\"=dword:00000001"_s));
         QVERIFY(text.contains(u"\"Ahead4\"=dword:00000001"_s));
+    }
+
+    // A zone is kept with its person's number; it applies only while it was chosen for the
+    // name at that number, and is saved back as it was read either way.
+    void zoneValuesRoundTrip_data() {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("zoneFor");
+        QTest::addColumn<bool>("applies");
+        QTest::newRow("chosen for this person") << u"Europe/Oslo"_s << u"P2"_s << true;
+        QTest::newRow("left behind for another") << u"Asia/Tokyo"_s << u"P5"_s << false;
+        QTest::newRow("unknown on this system") << u"Mars/Olympus_Mons"_s << u"P2"_s << false;
+        QTest::newRow("old name still known") << u"Asia/Calcutta"_s << u"P2"_s << true;
+    }
+    void zoneValuesRoundTrip() {
+        QFETCH(QString, zone);
+        QFETCH(QString, zoneFor);
+        StoreFixture store;
+        AddPeople(3);
+        Save(store.Path());
+        // As the writer lays a key out: its values, then one blank line.
+        store.WriteFile(store.ReadFile().trimmed() +
+                        u"\n\"Zone2\"=\"%1\"\n\"ZoneFor2\"=\"%2\"\n\n"_s.arg(zone, zoneFor));
+        const QString written = store.ReadFile();
+        ResetSharedState();
+        LoadAll(store.Path());
+        QCOMPARE(People[2].Zone, zone);
+        QCOMPARE(People[2].ZoneFor, zoneFor);
+        QTEST(PersonZone(People[2]) != nullptr, "applies");
+        QVERIFY(!HasOwnZone(People[1]) && !HasOwnZone(People[3]));
+        if (!PersonZone(People[2])) {
+            Save(store.Path()); // nothing else changed: the file stays as it was
+            QCOMPARE(store.ReadFile(), written);
+        } else {
+            Save(store.Path());
+            QVERIFY(store.ReadFile().contains(u"\"Zone2\"=\"%1\""_s.arg(zone)));
+        }
+    }
+
+    // People without zones save the file as a version without zones wrote it.
+    void storeWithoutZonesSavedAsBefore() {
+        StoreFixture store;
+        AddPeople(4);
+        Save(store.Path());
+        const QString written = store.ReadFile();
+        ResetSharedState();
+        LoadAll(store.Path());
+        Save(store.Path());
+        QCOMPARE(store.ReadFile(), written);
+        QVERIFY(!written.contains(u"Zone"_s));
+    }
+
+    // A zoned person's fixed difference is written as it is at the save, for older versions.
+    void zonedDifferenceWrittenAtSave_data() {
+        QTest::addColumn<QString>("instant");
+        QTest::addColumn<QString>("diffH");
+        QTest::newRow("New York from Oslo, mid March")
+            << u"2026-03-10T12:00:00Z"_s << u"dword:00000005"_s;
+        QTest::newRow("New York from Oslo, April")
+            << u"2026-04-10T12:00:00Z"_s << u"dword:00000006"_s;
+    }
+    void zonedDifferenceWrittenAtSave() {
+        QFETCH(QString, instant);
+        QFETCH(QString, diffH);
+        const QByteArray savedZone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Oslo");
+        PinInstant(QDateTime::fromString(instant, Qt::ISODate).toMSecsSinceEpoch());
+        StoreFixture store;
+        AddPeople(1);
+        People[1].Zone = u"America/New_York"_s;
+        People[1].ZoneFor = People[1].Name;
+        Save(store.Path());
+        PinNow(std::nullopt);
+        qputenv("TZ", savedZone);
+        const QString text = store.ReadFile();
+        QVERIFY2(text.contains(u"\"DiffH1\"="_s + diffH), qPrintable(text));
+        QVERIFY(text.contains(u"\"DiffM1\"=dword:00000000"_s));
+        QVERIFY(text.contains(u"\"Ahead1\"=dword:00000000"_s));
+        QVERIFY(text.contains(u"\"Zone1\"=\"America/New_York\"\n\"ZoneFor1\"=\"P1\""_s));
+    }
+
+    // A zone given up, or its person removed, leaves nothing behind in the store.
+    void zoneValuesCleanedUp() {
+        StoreFixture store;
+        AddPeople(3);
+        for (int n : {2, 3}) {
+            People[n].Zone = u"Europe/Oslo"_s;
+            People[n].ZoneFor = People[n].Name;
+        }
+        Save(store.Path());
+        QVERIFY(store.ReadFile().contains(u"\"ZoneFor3\""_s));
+        People[2].Zone.clear();
+        People[2].ZoneFor.clear();
+        PeopleCount = 2;
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        QVERIFY(!text.contains(u"Zone"_s));
+        QVERIFY(text.contains(u"\"Name2\"=\"P2\""_s));
     }
 };
 

@@ -14,23 +14,6 @@ QString HoursAndMinutes(int seconds) {
     return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Our offset at a later instant: the system zone's when Qt knows it, otherwise the present
-// one held steady.
-class TLocalOffsets {
-public:
-    explicit TLocalOffsets(const TClockReading& clock)
-        : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {
-    }
-    int OffsetAt(qint64 utcMSecs) const {
-        return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;
-    }
-    std::optional<qint64> NextChange(qint64 utcMSecs) const { return zone_.NextChange(utcMSecs); }
-
-private:
-    TZoneOffsets zone_;
-    int now_;
-};
-
 // The first change of the difference between the person's zone and ours within the look
 // ahead: its instant and the difference after it.
 std::optional<std::pair<qint64, int>>
@@ -56,6 +39,21 @@ NextDifferenceChange(const TZoneOffsets& zone, const TClockReading& clock, int d
 }
 
 } // namespace
+
+TLocalOffsets::TLocalOffsets(const TClockReading& clock)
+    : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {}
+
+int TLocalOffsets::OffsetAt(qint64 utcMSecs) const {
+    return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;
+}
+
+std::optional<qint64> TLocalOffsets::NextChange(qint64 utcMSecs) const {
+    return zone_.NextChange(utcMSecs);
+}
+
+QList<int> TLocalOffsets::OffsetsForWallTime(qint64 wallMSecs) const {
+    return zone_.IsValid() ? zone_.OffsetsForWallTime(wallMSecs) : QList<int>{now_};
+}
 
 QString DifferenceText(int differenceSeconds) {
     if (differenceSeconds / 60 == 0)
@@ -84,6 +82,10 @@ QString ZoneSummary(const TPerson& person, const TClockReading& clock) {
                 .arg(direction, FormatDateTime(QStringLiteral("ddd d mmm hh:nn"), theirTime));
     }
     return summary;
+}
+
+QString PersonToolTip(const TPerson& person, const TClockReading& clock) {
+    return ZoneSummary(person, clock);
 }
 
 std::optional<QString> UnknownZonesMessage() {

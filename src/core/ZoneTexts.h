@@ -7,12 +7,28 @@
 
 // What the program says about people who follow a time zone.
 
+// Our own zone's offsets: the system zone's when Qt knows it, otherwise the present offset
+// held steady (a zone given as a rule in TZ, say).
+class TLocalOffsets {
+public:
+    explicit TLocalOffsets(const TClockReading& clock);
+    int OffsetAt(qint64 utcMSecs) const;
+    std::optional<qint64> NextChange(qint64 utcMSecs) const;
+    QList<int> OffsetsForWallTime(qint64 wallMSecs) const;
+
+private:
+    TZoneOffsets zone_;
+    int now_;
+};
+
 // "1:00 ahead of you", "5:30 behind you", "the same time as you".
 QString DifferenceText(int differenceSeconds);
 // For a person who follows a zone: "UTC+02:00, 1:00 ahead of you", and on a second line
 // "changes to 2:00 ahead on Sun 29 Mar 03:00" (in their time) when the difference changes
 // within the next 14 days, on either side. Empty for anybody else.
 QString ZoneSummary(const TPerson& person, const TClockReading& clock);
+// The tooltip of the person's line in the main window: their zone's summary, or empty.
+QString PersonToolTip(const TPerson& person, const TClockReading& clock);
 // One text naming every zone chosen for a person that this system does not know, or
 // nothing when there is none. Those people keep their fixed difference.
 std::optional<QString> UnknownZonesMessage();

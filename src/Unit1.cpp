@@ -89,7 +89,6 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     connect(ui->TimePreview2, &QAction::triggered, this, &TForm1::TimePreview2Click);
     connect(ui->FindMeeting1, &QAction::triggered, this, &TForm1::FindMeeting1Click);
     connect(ui->FindMeeting2, &QAction::triggered, this, &TForm1::FindMeeting2Click);
-    PeopleList()->viewport()->installEventFilter(this);
     connect(QuitButton(), &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ExitItem(), &QAction::triggered, this, &TForm1::Exit1Click);
     connect(RestoreItem(), &QAction::triggered, this, &TForm1::Restore1Click);
@@ -474,25 +473,6 @@ void TForm1::UpdateReachable(const TClockReading& now) {
     }
 }
 
-// A line's tip says what is known of the person's clock and hours, worked out as it shows.
-// Over anybody without one, the list's own tip shows.
-bool TForm1::ShowPersonTip(const QPoint& at) {
-    const QListWidgetItem* item = PeopleList()->itemAt(at);
-    const int n = item ? PeopleList()->row(item) + 1 : 0;
-    if (n < 1 || n > PeopleCount)
-        return false;
-    const TClockReading now = ReadClock();
-    QStringList tips;
-    for (const QString& tip : {ZoneSummary(People[n], now), ReachableTip(People[n], now)})
-        if (!tip.isEmpty())
-            tips << tip;
-    if (tips.isEmpty())
-        return false;
-    QToolTip::showText(PeopleList()->viewport()->mapToGlobal(at), tips.join(u'\n'),
-                       PeopleList()->viewport());
-    return true;
-}
-
 // Any change to the list's lines, the refresh's own included, makes the next refresh read
 // them all again; so does a change of regional settings (see changeEvent).
 void TForm1::ForgetShownLinesOnChange() {
@@ -707,9 +687,14 @@ bool TForm1::ShowPersonToolTip(const QHelpEvent* event) {
     const int n = PeopleList()->indexAt(event->pos()).row() + 1;
     if (n < 1 || n > PeopleCount)
         return false;
-    const QString tip = PersonToolTip(People[n], ReadClock());
-    if (tip.isEmpty())
+    const TClockReading now = ReadClock();
+    QStringList tips;
+    for (const QString& tip : {PersonToolTip(People[n], now), ReachableTip(People[n], now)})
+        if (!tip.isEmpty())
+            tips << tip;
+    if (tips.isEmpty())
         return false;
+    const QString tip = tips.join(u'\n');
     QToolTip::showText(event->globalPos(), tip, PeopleList()->viewport());
     return true;
 }
@@ -722,8 +707,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (window == this || qobject_cast<const QMenu*>(window))
             return true;
     }
-    if (watched == PeopleList()->viewport() && event->type() == QEvent::ToolTip)
-        return ShowPersonTip(static_cast<QHelpEvent*>(event)->pos());
     if (watched == ClockPicture() && event->type() == QEvent::MouseButtonDblClick) {
         Image1DblClick();
         return true;

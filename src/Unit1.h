@@ -111,7 +111,6 @@ private:
     // hours. The state changes only at the edges of someone's hours, so it is worked out
     // again only when one is passed (or at the next quarter hour), not on every refresh.
     void UpdateReachable(const TClockReading& now);
-    bool ShowPersonTip(const QPoint& at);
     void SaveAndQuit();
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();

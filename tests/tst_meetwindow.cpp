@@ -18,12 +18,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <ctime>
 #include <memory>
 
@@ -166,8 +168,12 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     Refresh();
     QCOMPARE(Muted(), u"-mm"_s);
     QVERIFY(changes.count() > 0);
-    QCOMPARE(ReachableTip(People[2], ReadClock()),
-             u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);
+    // Ben's tip, worked out as it shows.
+    QWidget* lines = Child<QListWidget>(*form, "ListBox1")->viewport();
+    const QPoint at = Child<QListWidget>(*form, "ListBox1")->visualItemRect(Line(1)).center();
+    QHelpEvent ask(QEvent::ToolTip, at, lines->mapToGlobal(at));
+    QApplication::sendEvent(lines, &ask);
+    QCOMPARE(QToolTip::text(), u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);
 }
 
 void TestMeetWindow::menusOpenTheWindow() {

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Conversions.h"
 #include "FormatDateTime.h"
+#include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Timer.h"
@@ -12,6 +13,7 @@
 #include "ZoneTexts.h"
 #include "ui_Unit2.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -102,6 +104,11 @@ TForm2::TForm2(QWidget* parent)
     connect(ZoneMatchList(), &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListBox2Click(ZoneMatchList()->row(item)); });
     connect(TimeZoneButton(), &QRadioButton::toggled, this, &TForm2::ShowZoneChoice);
+    for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
+        HoursFromChoice()->addItem(ClockText(minute), minute);
+        HoursToChoice()->addItem(ClockText(minute), minute);
+    }
+    connect(OwnHoursBox(), &QCheckBox::toggled, this, &TForm2::ShowHoursChoice);
 }
 
 TForm2::~TForm2() = default;
@@ -180,6 +187,27 @@ QListWidget* TForm2::ZoneMatchList() const {
 
 QLabel* TForm2::ZoneLabel() const {
     return ui->Label11;
+}
+
+QCheckBox* TForm2::OwnHoursBox() const {
+    return ui->CheckBox1;
+}
+
+QComboBox* TForm2::HoursFromChoice() const {
+    return ui->ComboBox1;
+}
+
+QComboBox* TForm2::HoursToChoice() const {
+    return ui->ComboBox2;
+}
+
+QCheckBox* TForm2::WorkDayBox(int bit) const {
+    QCheckBox* const boxes[] = {ui->DayBox1, ui->DayBox2, ui->DayBox3, ui->DayBox4,
+                                ui->DayBox5, ui->DayBox6, ui->DayBox7};
+    int day = 0;
+    while (day < 6 && (1 << day) != bit)
+        ++day;
+    return boxes[day];
 }
 
 QLabel* TForm2::ZoneSummaryLabel() const {
@@ -388,6 +416,38 @@ void TForm2::LoadPerson(int n) {
     ZoneSearchBox()->clear();
     (chosenZone_.isEmpty() ? FixedDifferenceButton() : TimeZoneButton())->setChecked(true);
     ShowZoneChoice();
+    ShowHours(person);
+}
+
+// Without hours of their own, the editor shows the planning hours greyed, as a start.
+void TForm2::ShowHours(const TPerson& person) {
+    const std::optional<TWorkHours> own = OwnWorkHours(person);
+    const TWorkHours shown = own.value_or(DefaultWorkHours);
+    HoursFromChoice()->setCurrentIndex(HoursFromChoice()->findData(shown.From));
+    HoursToChoice()->setCurrentIndex(HoursToChoice()->findData(shown.To));
+    for (int bit = Monday; bit <= Sunday; bit <<= 1)
+        WorkDayBox(bit)->setChecked(shown.Days & bit);
+    OwnHoursBox()->setChecked(own.has_value());
+    ShowHoursChoice();
+}
+
+void TForm2::ShowHoursChoice() {
+    const bool own = OwnHoursBox()->isChecked();
+    HoursFromChoice()->setEnabled(own);
+    HoursToChoice()->setEnabled(own);
+    for (int bit = Monday; bit <= Sunday; bit <<= 1)
+        WorkDayBox(bit)->setEnabled(own);
+}
+
+std::optional<TWorkHours> TForm2::EditedHours() const {
+    if (!OwnHoursBox()->isChecked())
+        return std::nullopt;
+    TWorkHours hours{HoursFromChoice()->currentData().toInt(),
+                     HoursToChoice()->currentData().toInt(), 0};
+    for (int bit = Monday; bit <= Sunday; bit <<= 1)
+        if (WorkDayBox(bit)->isChecked())
+            hours.Days |= bit;
+    return hours;
 }
 
 // Stops at the first box that holds no number: the fields before it are written already.
@@ -399,6 +459,15 @@ void TForm2::CommitPerson(int n) {
     person.DiffH = StrToInt(HoursBox()->text());
     person.DiffM = StrToInt(MinutesBox()->text());
     person.Ahead = AheadButton()->isChecked();
+    const bool changed = person.Name != before.Name || person.Location != before.Location ||
+                         person.DiffH != before.DiffH || person.DiffM != before.DiffM ||
+                         person.Ahead != before.Ahead;
+    // Hours go with the name, as the zone does; hours left by another version for somebody
+    // else stay until the person is changed.
+    if (const std::optional<TWorkHours> hours = EditedHours())
+        SetOwnWorkHours(person, hours);
+    else if (OwnWorkHours(before) || changed)
+        SetOwnWorkHours(person, std::nullopt);
     if (TimeZoneButton()->isChecked() && !chosenZone_.isEmpty()) {
         person.Zone = chosenZone_;
         person.ZoneFor = person.Name; // the zone goes with the name, even a new one
@@ -406,9 +475,6 @@ void TForm2::CommitPerson(int n) {
         return;
     }
     // A zone left by another version for somebody else stays until the person is changed.
-    const bool changed = person.Name != before.Name || person.Location != before.Location ||
-                         person.DiffH != before.DiffH || person.DiffM != before.DiffM ||
-                         person.Ahead != before.Ahead;
     if (HasOwnZone(before) || changed) {
         person.Zone.clear();
         person.ZoneFor.clear();
@@ -426,6 +492,7 @@ void TForm2::ClearEditor() {
     ZoneSearchBox()->clear();
     FixedDifferenceButton()->setChecked(true);
     ShowZoneChoice();
+    ShowHours(TPerson());
 }
 
 void TForm2::RefillList() {

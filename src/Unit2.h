@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -53,6 +56,10 @@ public:
     QListWidget* ZoneMatchList() const;
     QLabel* ZoneLabel() const;
     QLabel* ZoneSummaryLabel() const;
+    QCheckBox* OwnHoursBox() const;       // CheckBox1
+    QComboBox* HoursFromChoice() const;   // ComboBox1
+    QComboBox* HoursToChoice() const;     // ComboBox2
+    QCheckBox* WorkDayBox(int bit) const; // DayBox1 (Monday = 1) .. DayBox7 (Sunday = 64)
 
     TTimer* Timer1;
     QMenu* PopupMenu1;
@@ -87,6 +94,10 @@ private:
     QString chosenZone_;        // the zone the editor holds for the person
 
     void ShowZoneChoice();
+    // The working hours the editor holds: the person's own, or none.
+    std::optional<TWorkHours> EditedHours() const;
+    void ShowHours(const TPerson& person);
+    void ShowHoursChoice();
     TPerson EditedPerson() const;
     void ShowFirstPerson();
     void LoadPerson(int n);

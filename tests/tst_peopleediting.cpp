@@ -4,6 +4,7 @@
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
+#include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Timer.h"
@@ -14,6 +15,7 @@
 #include "Unit9.h"
 #include "UpDown.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -728,6 +730,57 @@ private Q_SLOTS:
         RemovePerson(removed);
         QCOMPARE(PeopleNames(), left);
     }
+
+    // --- Working hours in List Management ---
+
+    void ownHoursEditedAndTiedToTheName() {
+        SetPeople(u"AB"_s);
+        Open2();
+        QVERIFY(!form2->OwnHoursBox()->isChecked());
+        QVERIFY(!form2->HoursFromChoice()->isEnabled());
+        QCOMPARE(form2->HoursFromChoice()->currentText(), u"9:00"_s); // the planning hours
+        form2->OwnHoursBox()->setChecked(true);
+        form2->HoursFromChoice()->setCurrentIndex(form2->HoursFromChoice()->findText(u"22:00"_s));
+        form2->HoursToChoice()->setCurrentIndex(form2->HoursToChoice()->findText(u"6:15"_s));
+        form2->WorkDayBox(Sunday)->setChecked(true);
+        Type(form2->NameBox(), u"Ann"_s);
+        ClickLine(1);
+        QCOMPARE(OwnWorkHours(People[1]),
+                 (TWorkHours{22 * 60, 6 * 60 + 15, MondayToFriday | Sunday}));
+        QCOMPARE(People[1].WorkFor, u"Ann"_s);
+        QCOMPARE(OwnWorkHours(People[2]), std::nullopt);
+        // Back on Ann, the editor shows her hours; unticked, they go.
+        ClickLine(0);
+        QVERIFY(form2->OwnHoursBox()->isChecked());
+        QCOMPARE(form2->HoursToChoice()->currentText(), u"6:15"_s);
+        form2->OwnHoursBox()->setChecked(false);
+        ClickLine(1);
+        QVERIFY(!People[1].WorkFrom && People[1].WorkFor.isEmpty());
+    }
+
+    // Hours another version left at this slot for somebody else are not shown as the
+    // person's, and stay until the person is changed.
+    void hoursOfAnotherPersonKeptUntilEdited_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("untouched") << u"A"_s << true;
+        QTest::newRow("renamed") << u"Ada"_s << false;
+    }
+    void hoursOfAnotherPersonKeptUntilEdited() {
+        QFETCH(QString, newName);
+        QFETCH(bool, kept);
+        SetPeople(u"AB"_s);
+        People[1].WorkFrom = 0;
+        People[1].WorkTo = 360;
+        People[1].WorkDays = EveryDay;
+        People[1].WorkFor = u"Zoe"_s;
+        Open2();
+        QVERIFY(!form2->OwnHoursBox()->isChecked());
+        Type(form2->NameBox(), newName);
+        ClickLine(1);
+        QCOMPARE(People[1].WorkFor == u"Zoe"_s, kept);
+        QCOMPARE(People[1].WorkTo.has_value(), kept);
+    }
 };
 
 // The main window opens the windows, rebuilds its list and People submenu afterwards, and
@@ -814,7 +867,7 @@ private Q_SLOTS:
         QCOMPARE(Submenu().at(2), u"Chen && Co in Perth = 21:35"_s);
 
         QVERIFY(
-            EndsProgram([this] { Child<QMenu>(*form, "PopupMenu1")->actions().at(5)->trigger(); }));
+            EndsProgram([this] { Child<QAction>(*form, "Exit1")->trigger(); }));
         const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000003"_s));
         QVERIFY(saved.contains(u"\"Name3\"=\"Chen & Co\""_s));

@@ -21,10 +21,14 @@ constexpr int ColumnWidth = 36;
 constexpr int RowHeight = 30;
 constexpr int DefaultLength = 60;
 
-// The choice lasts while the program runs: empty means everybody; otherwise their names.
-QStringList& RememberedChoice() {
-    static QStringList names;
-    return names;
+// The choice of people lasts while the program runs.
+struct TPeopleChoice {
+    bool All = true;
+    QStringList Names; // those ticked, when not everybody
+};
+TPeopleChoice& RememberedChoice() {
+    static TPeopleChoice choice;
+    return choice;
 }
 int& RememberedLength() {
     static int minutes = DefaultLength;
@@ -260,30 +264,26 @@ void TForm11::FormShow() {
 }
 
 void TForm11::FillPeople() {
-    const QStringList& chosen = RememberedChoice();
-    AllPeopleBox()->setChecked(chosen.isEmpty());
-    PeopleChoice()->setEnabled(!chosen.isEmpty());
+    const TPeopleChoice& chosen = RememberedChoice();
+    AllPeopleBox()->setChecked(chosen.All);
+    PeopleChoice()->setEnabled(!chosen.All);
     PeopleChoice()->clear();
     for (int n = 1; n <= PeopleCount; ++n) {
         auto* item = new QListWidgetItem(People[n].Name, PeopleChoice());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(chosen.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(chosen.Names.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void TForm11::RememberChoice() {
     if (filling_)
         return;
-    QStringList names;
-    if (!AllPeopleBox()->isChecked()) {
-        for (int i = 0; i < PeopleChoice()->count(); ++i)
-            if (PeopleChoice()->item(i)->checkState() == Qt::Checked)
-                names << PeopleChoice()->item(i)->text();
-        // Nobody ticked yet: the selection is still being made, so keep asking for it.
-        if (names.isEmpty())
-            names << QString();
-    }
-    RememberedChoice() = names;
+    TPeopleChoice choice;
+    choice.All = AllPeopleBox()->isChecked();
+    for (int i = 0; i < PeopleChoice()->count(); ++i)
+        if (PeopleChoice()->item(i)->checkState() == Qt::Checked)
+            choice.Names << PeopleChoice()->item(i)->text();
+    RememberedChoice() = choice;
 }
 
 int TForm11::LengthMinutes() const {

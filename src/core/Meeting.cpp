@@ -112,16 +112,18 @@ std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
     for (const qint64 start : starts) {
         TMeetingSlot slot;
         slot.Start = start;
-        const qint64 end = start + lengthMinutes * MinuteMSecs;
+        // Our clock read once for each end of the meeting: reading it asks the local zone.
+        const TClockReading from = ClockAt(start);
+        const TClockReading to = ClockAt(start + lengthMinutes * MinuteMSecs);
         for (size_t i = 0; i < group.size(); ++i) {
             const TPerson& person = *group[i];
-            const qint64 from = PersonWallMinute(person, start);
-            const qint64 to = PersonWallMinute(person, end);
-            if (InsideThroughout(WorkHoursOf(person), from, to))
+            const qint64 first = WallMinutes(PersonTime(person, from));
+            const qint64 end = WallMinutes(PersonTime(person, to));
+            if (InsideThroughout(WorkHoursOf(person), first, end))
                 ++slot.InHours;
             else
                 slot.Outside.push_back(static_cast<int>(i));
-            if (InsideThroughout(AwakeHours, from, to))
+            if (InsideThroughout(AwakeHours, first, end))
                 ++slot.Awake;
         }
         slots.push_back(std::move(slot));

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Unit6.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -198,6 +199,34 @@ private Q_SLOTS:
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 6, 0, 500));
         form->Timer2Timer(nullptr);
         QCOMPARE(Lines().first(), u"Anna in Oslo = 14:06"_s);
+    }
+
+    // A person who follows a zone changes with it; a fixed difference stays with our clock.
+    void zonedLineFollowsItsChange() {
+        const auto at = [](const char* iso) {
+            PinInstant(QDateTime::fromString(QLatin1String(iso), Qt::ISODate).toMSecsSinceEpoch());
+        };
+        at("2026-03-29T00:59:30Z");
+        Start(ThreePeople + u"\"Zone1\"=\"Europe/Oslo\"\n\"ZoneFor1\"=\"Anna\"\n"
+                            "\"Zone2\"=\"Europe/Oslo\"\n\"ZoneFor2\"=\"Anna\"\n"_s);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 1:59"_s, u"Ben in Lima = 18:59"_s,
+                                       u"Chen in Perth = 8:29"_s}));
+        at("2026-03-29T01:00:30Z");
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 3:00"_s, u"Ben in Lima = 19:00"_s,
+                                       u"Chen in Perth = 8:30"_s}));
+        QVERIFY(Boxes().isEmpty());
+    }
+
+    // A zone this system does not know is named once; the person keeps the fixed difference.
+    void unknownZoneReportedOnce() {
+        Start(ThreePeople + u"\"Zone3\"=\"Mars/Olympus_Mons\"\n\"ZoneFor3\"=\"Chen\"\n"_s);
+        QCOMPARE(Lines().last(), u"Chen in Perth = 21:35"_s);
+        QCOMPARE(Boxes(), QStringList(u"warning: This system does not know the time zone "
+                                      "\"Mars/Olympus_Mons\" chosen for Chen; Chen's time follows "
+                                      "the stored fixed difference."_s));
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Boxes().size(), 1);
     }
 
     void minimisedRotatesThroughTitleAndTip() {

@@ -232,6 +232,42 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), expected[1]);
     }
 
+    // An embedded tray icon restores on a double-click; a D-Bus tray item, which has no
+    // double-click, on its activation. A single click and the right button leave it in the tray
+    // (the tray opens the menu, which went with the icon).
+    void trayMouseRestores_data() {
+        QTest::addColumn<TNotifyArea::Mouse>("event");
+        QTest::addColumn<bool>("restores");
+
+        QTest::newRow("double-click") << TNotifyArea::Mouse::LeftDoubleClick << true;
+        QTest::newRow("D-Bus item activated") << TNotifyArea::Mouse::Activate << true;
+        QTest::newRow("single click") << TNotifyArea::Mouse::LeftUp << false;
+        QTest::newRow("right click") << TNotifyArea::Mouse::RightUp << false;
+    }
+    void trayMouseRestores() {
+        QFETCH(TNotifyArea::Mouse, event);
+        QFETCH(bool, restores);
+
+        Start(ThreePeople);
+        Minimise();
+        QCoreApplication::processEvents();
+        QVERIFY(tray.iconShown);
+        auto* menu = Child<QMenu>(*form, "PopupMenu1");
+        QCOMPARE(tray.calls.back().record.Menu, menu);
+
+        QSignalSpy menuShown(menu, &QMenu::aboutToShow);
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        tray.Fire(event);
+        QCoreApplication::processEvents();
+        QCOMPARE(!Hidden, restores);
+        QCOMPARE(form->isVisible(), restores);
+        QCOMPARE(tray.iconShown, !restores);
+        QCOMPARE(menuShown.count(), 0);
+    }
+
     void minimisedWithNoPeopleShowsProgramName() {
         Start(u"\"Tray\"=dword:00000001\n"_s);
         Minimise();

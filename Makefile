@@ -6,7 +6,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= 2
 
-DEB_PACKAGES := cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2 \
+DEB_PACKAGES := cmake g++ make qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 \
                 desktop-file-utils appstream
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 

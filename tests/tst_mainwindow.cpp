@@ -163,6 +163,25 @@ private Q_SLOTS:
         QCOMPARE(Boxes(), QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
     }
 
+    // A request to end (a signal, the session) while a damage report is up, after the list
+    // has loaded but before the event loop runs: the box ends, no other box comes, and main
+    // is told to end. Ending the loop instead would be lost and leave the program running.
+    void endRequestDuringDamageReport() {
+        int boxes = 0;
+        SetMessageDlgHook([&boxes](const QString&, TMsgDlgType, TMsgDlgButtons) {
+            ++boxes;
+            Form1->RequestEnd();
+            return int(mrCancel);
+        });
+        Start(QString(ThreePeople)
+                  .replace(u"\"TotalPeople\"=dword:00000003"_s, u"\"TotalPeople\"=dword:ffffffff"_s)
+                  .replace(u"\"DiffH2\"=dword:00000006"_s, u"\"DiffH2\"=\"six\""_s));
+        QVERIFY(form->EndRequested());
+        QCOMPARE(boxes, 1);
+        QCOMPARE(Lines().size(), 3);
+        QVERIFY(form->Timer2->Enabled()); // no close query yet: main's close path runs it
+    }
+
     void refreshKeepsSelectionAndMarksErrors() {
         Start(ThreePeople);
         auto* list = Child<QListWidget>(*form, "ListBox1");

@@ -102,6 +102,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     }
     startingUp_ = false;
     qApp->removeEventFilter(this);
+    created_ = true;
 }
 
 TForm1::~TForm1() {
@@ -212,7 +213,7 @@ void TForm1::FormCreate() {
     if (countDamage)
         MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
-    if (firstFailure)
+    if (firstFailure && !endRequested_)
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
     if (const std::optional<QString> unknown = UnknownZonesMessage())
         MessageDlg(*unknown, TMsgDlgType::mtWarning, mbOK);
@@ -534,12 +535,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::RequestEnd() {
-    if (!startingUp_) {
+    if (created_) {
         CloseAndEnd();
         return;
     }
-    // Mid start-up: end the box that may be up, ask nothing more, and let main end the
-    // program through its close path once the list is whole.
+    // Mid start-up, the boxes after the list has loaded included: the event loop has not
+    // begun, so ending it now would be lost. End the box that may be up, ask nothing more,
+    // and let main end the program through its close path once the list is whole.
     endRequested_ = true;
     Application->Terminate();
 }

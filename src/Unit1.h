@@ -119,6 +119,7 @@ private:
     int rotateIndex_ = 0;                  // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     bool endRequested_ = false;            // a request to end came in while starting up
+    bool created_ = false;                 // the start-up, with its boxes, is over
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
     TShownLines shownLines_;               // lets an idle refresh skip the list

@@ -164,6 +164,25 @@ private Q_SLOTS:
         QCOMPARE(Boxes(), QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
     }
 
+    // A request to end (a signal, the session) while a damage report is up, after the list
+    // has loaded but before the event loop runs: the box ends, no other box comes, and main
+    // is told to end. Ending the loop instead would be lost and leave the program running.
+    void endRequestDuringDamageReport() {
+        int boxes = 0;
+        SetMessageDlgHook([&boxes](const QString&, TMsgDlgType, TMsgDlgButtons) {
+            ++boxes;
+            Form1->RequestEnd();
+            return int(mrCancel);
+        });
+        Start(QString(ThreePeople)
+                  .replace(u"\"TotalPeople\"=dword:00000003"_s, u"\"TotalPeople\"=dword:ffffffff"_s)
+                  .replace(u"\"DiffH2\"=dword:00000006"_s, u"\"DiffH2\"=\"six\""_s));
+        QVERIFY(form->EndRequested());
+        QCOMPARE(boxes, 1);
+        QCOMPARE(Lines().size(), 3);
+        QVERIFY(form->Timer2->Enabled()); // no close query yet: main's close path runs it
+    }
+
     void refreshKeepsSelectionAndMarksErrors() {
         Start(ThreePeople);
         auto* list = Child<QListWidget>(*form, "ListBox1");
@@ -259,6 +278,42 @@ private Q_SLOTS:
         // The rotation goes on after the person shown last.
         Minimise();
         QCOMPARE(form->windowTitle(), expected[1]);
+    }
+
+    // An embedded tray icon restores on a double-click; a D-Bus tray item, which has no
+    // double-click, on its activation. A single click and the right button leave it in the tray
+    // (the tray opens the menu, which went with the icon).
+    void trayMouseRestores_data() {
+        QTest::addColumn<TNotifyArea::Mouse>("event");
+        QTest::addColumn<bool>("restores");
+
+        QTest::newRow("double-click") << TNotifyArea::Mouse::LeftDoubleClick << true;
+        QTest::newRow("D-Bus item activated") << TNotifyArea::Mouse::Activate << true;
+        QTest::newRow("single click") << TNotifyArea::Mouse::LeftUp << false;
+        QTest::newRow("right click") << TNotifyArea::Mouse::RightUp << false;
+    }
+    void trayMouseRestores() {
+        QFETCH(TNotifyArea::Mouse, event);
+        QFETCH(bool, restores);
+
+        Start(ThreePeople);
+        Minimise();
+        QCoreApplication::processEvents();
+        QVERIFY(tray.iconShown);
+        auto* menu = Child<QMenu>(*form, "PopupMenu1");
+        QCOMPARE(tray.calls.back().record.Menu, menu);
+
+        QSignalSpy menuShown(menu, &QMenu::aboutToShow);
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        tray.Fire(event);
+        QCoreApplication::processEvents();
+        QCOMPARE(!Hidden, restores);
+        QCOMPARE(form->isVisible(), restores);
+        QCOMPARE(tray.iconShown, !restores);
+        QCOMPARE(menuShown.count(), 0);
     }
 
     void minimisedWithNoPeopleShowsProgramName() {

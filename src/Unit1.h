@@ -5,6 +5,7 @@
 #include "StoreIO.h"
 #include "Unit6.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <array>
@@ -15,6 +16,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QWindow;
 class QMenu;
 class TRegistry;
 class TTimer;
@@ -100,6 +102,7 @@ private:
     void AppMined();
     void AppRestored();
     void FormResize();
+    void ShowClockPicture();
     void RefreshMinimised();
     void RefreshShown();
     void ForgetShownLinesOnChange();
@@ -119,6 +122,8 @@ private:
     bool endRequested_ = false;            // a request to end came in while starting up
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+    QSize fittedSize_;                     // the least size that shows every text whole
+    QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
     TShownLines shownLines_;               // lets an idle refresh skip the list
 };
 

@@ -1,4 +1,5 @@
 #include "AppIcon.h"
+#include "DialogLook.h"
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
 #include "Unit1.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
@@ -171,6 +173,57 @@ private Q_SLOTS:
         problems = LookProblems(shown);
         QVERIFY2(problems.isEmpty(), qPrintable(u"at the least size: "_s + problems.join(u"\n"_s)));
         shown->hide();
+    }
+
+    // On a small window laid out by hand: a caption too narrow for its text pushes the value
+    // beside it along, a check box too narrow for its text widens its group box and the
+    // window, a title too high pushes the row below it down, and what lies elsewhere stays.
+    void fittingMovesNeighboursAndGrowsContainers() {
+        QWidget window;
+        UseDialogFont(&window);
+        window.resize(200, 150);
+        auto* caption = new QLabel(u"Their time:"_s, &window);
+        caption->setGeometry(8, 8, 20, 13);
+        auto* value = new QLabel(u"6:59"_s, &window);
+        value->setGeometry(32, 8, 40, 13);
+        auto* aside = new QLabel(u"far"_s, &window); // beside the caption, but far enough off
+        aside->setGeometry(150, 8, 40, 13);
+        auto* box = new QGroupBox(u"Behaviour"_s, &window);
+        box->setGeometry(8, 30, 100, 50);
+        auto* check = new QCheckBox(u"Show people on popup menu"_s, box);
+        check->setGeometry(8, 20, 60, 17);
+        auto* title = new QLabel(u"Big"_s, box);
+        title->setGeometry(8, 40, 30, 4);
+        auto* under = new QPushButton(u"OK"_s, &window);
+        under->setGeometry(8, 88, 75, 25);
+
+        FitToTexts(&window);
+
+        QCOMPARE(caption->width(), caption->sizeHint().width());
+        QCOMPARE(value->geometry(), QRect(caption->geometry().right() + 1 + 4, 8, 40, 13));
+        QCOMPARE(aside->geometry(), QRect(150, 8, 40, 13));
+        QCOMPARE(check->width(), check->sizeHint().width());
+        QCOMPARE(title->height(), title->fontMetrics().height());
+        QCOMPARE(box->pos(), QPoint(8, 30));
+        QCOMPARE(box->width(), check->geometry().right() + 1 + 8); // the room kept: at most 8
+        QCOMPARE(box->height(), title->geometry().bottom() + 1 + 6);
+        QCOMPARE(under->pos(), QPoint(8, box->geometry().bottom() + 1 + 8));
+        QVERIFY(window.width() >= box->geometry().right() + 1 + 4);
+        QVERIFY(window.height() >= under->geometry().bottom() + 1 + 4);
+        QStringList problems = LookProblems(&window);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+
+        // Fitted once, it stays as it is: a second fit moves and grows nothing.
+        const QSize fitted = window.size();
+        QList<QRect> places;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            places << child->geometry();
+        FitToTexts(&window);
+        QCOMPARE(window.size(), fitted);
+        QList<QRect> again;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            again << child->geometry();
+        QCOMPARE(again, places);
     }
 
     // The clock picture comes from the icon's own image for the screen's pixel ratio (the

@@ -15,11 +15,14 @@ bool ShowsEnough(const QRect& bounds, const QRect& area) {
            seen.height() >= std::min(MinVisibleHeight, bounds.height()) && !seen.isEmpty();
 }
 
-// How far apart two rectangles are, squared: 0 when they touch or overlap.
-qint64 DistanceSquared(const QRect& a, const QRect& b) {
-    const qint64 dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
-    const qint64 dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return dx * dx + dy * dy;
+// How far apart two rectangles are, across plus down: 0 when they touch or overlap.
+qint64 Distance(const QRect& a, const QRect& b) {
+    // In 64 bits: stored bounds can be anywhere an int reaches.
+    const qint64 dx =
+        std::max({qint64(0), qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
+    const qint64 dy =
+        std::max({qint64(0), qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
+    return dx + dy;
 }
 
 // The start of a span of the given length moved inside [low, low + room): as little as
@@ -40,7 +43,7 @@ QRect PlaceOnScreens(const QRect& bounds, const QList<QRect>& available) {
             continue;
         if (ShowsEnough(bounds, area))
             return bounds;
-        const qint64 distance = DistanceSquared(bounds, area);
+        const qint64 distance = Distance(bounds, area);
         if (distance < nearestDistance) {
             nearest = &area;
             nearestDistance = distance;

@@ -9,6 +9,7 @@
 #include "MessageDlg.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
+#include "ScreenPlacement.h"
 #include "ShownTexts.h"
 #include "Timer.h"
 #include "TrayIcon.h"
@@ -20,10 +21,13 @@
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 TForm1* Form1 = nullptr;
 
@@ -32,6 +36,7 @@ namespace {
 constexpr int MinOuterWidth = 288;
 constexpr int MinOuterHeight = 203;
 constexpr int SecondMs = 1000;
+constexpr QSize ClockPictureSize(32, 32);
 
 void ReportStoreProblem(const TRegistry& reg) {
     if (!reg.Problem().isEmpty())
@@ -51,8 +56,16 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
+    // The local time reaches across the window before the texts are measured, so that its
+    // designed width does not count as a text to make room for.
+    FormResize();
+    const QSize designed = size();
     UseDialogLook(this);
-    ClockPicture()->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    // Where the texts made the window grow, that size is its least: smaller would cut them.
+    fittedSize_ = QSize(width() > designed.width() ? width() : 0,
+                        height() > designed.height() ? height() : 0);
+    FormResize();
+    ShowClockPicture();
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
     PeopleList()->viewport()->installEventFilter(this); // a person's tooltip, made on demand
@@ -569,8 +582,15 @@ TWindowBounds TForm1::OuterBounds() const {
 }
 
 void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
-    move(bounds.Left, bounds.Top);
-    const QSize outer(bounds.Width, bounds.Height);
+    // Bounds from a screen that is gone, or from a larger one, would leave the window out
+    // of reach: it comes back onto the nearest screen instead.
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    const QRect placed =
+        PlaceOnScreens(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), areas);
+    move(placed.topLeft());
+    const QSize outer = placed.size();
     resize(outer - FrameExtra());
     // Before the window manager has framed the window its frame is unknown; the size is
     // corrected once it is, so the stored outer size does not grow from run to run.
@@ -578,8 +598,22 @@ void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
         wantedOuterSize_ = outer;
 }
 
+// The picture is drawn for the pixel ratio of the screen the window is on: a 32-pixel
+// picture at twice the scale comes from the 64-pixel image, not the 32 stretched.
+void TForm1::ShowClockPicture() {
+    QLabel* picture = ClockPicture();
+    picture->setPixmap(
+        QApplication::windowIcon().pixmap(ClockPictureSize, picture->devicePixelRatioF()));
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     everShown_ = true;
+    // A change of the window's flags makes a new native window: follow that one.
+    if (QWindow* handle = windowHandle(); handle && handle != followedWindow_) {
+        connect(handle, &QWindow::screenChanged, this, &TForm1::ShowClockPicture);
+        followedWindow_ = handle;
+        ShowClockPicture();
+    }
     QWidget::showEvent(event);
 }
 
@@ -590,7 +624,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::FormResize() {
     const QSize extra = FrameExtra();
-    setMinimumSize(MinOuterWidth - extra.width(), MinOuterHeight - extra.height());
+    setMinimumSize((QSize(MinOuterWidth, MinOuterHeight) - extra).expandedTo(fittedSize_));
     QListWidget* list = PeopleList();
     const int margin = list->x();
     list->resize(width() - 2 * margin, height() - list->y() - margin);

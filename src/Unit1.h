@@ -5,6 +5,7 @@
 #include "StoreIO.h"
 #include "Unit6.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <array>
@@ -16,6 +17,7 @@ class QHelpEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QWindow;
 class QMenu;
 class TRegistry;
 class TTimer;
@@ -102,6 +104,7 @@ private:
     void AppMined();
     void AppRestored();
     void FormResize();
+    void ShowClockPicture();
     void RefreshMinimised();
     void RefreshShown();
     void ForgetShownLinesOnChange();
@@ -122,6 +125,8 @@ private:
     bool created_ = false;                 // the start-up, with its boxes, is over
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+    QSize fittedSize_;                     // the least size that shows every text whole
+    QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
     TShownLines shownLines_;               // lets an idle refresh skip the list
 };
 

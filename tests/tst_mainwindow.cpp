@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -347,11 +348,50 @@ private Q_SLOTS:
         QVERIFY(tray.iconShown);
     }
 
+    // Every size a window, a tray or a scaled screen asks for has an image of its own.
     void appIconHasEverySize() {
         const QIcon icon = AppIcon();
-        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
-        for (const QSize& size : icon.availableSizes())
-            QCOMPARE(icon.pixmap(size).size(), size);
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 96, 128, 256})
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const QSize& size : icon.availableSizes()) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), size);
+            QVERIFY2(image.pixelColor(size.width() / 2, size.height() / 2).alpha() > 0,
+                     "an empty image");
+        }
+    }
+
+    // Bounds that leave the window off every screen come back onto it at the same size;
+    // bounds on the screen are kept as stored.
+    void storedBoundsComeBackOnScreen_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("off the screen") << QRect(3000, 2000, 300, 220) << false;
+        QTest::newRow("a sliver seen") << QRect(-270, -200, 300, 220) << false;
+        QTest::newRow("on the screen") << QRect(40, 30, 300, 220) << true;
+    }
+    void storedBoundsComeBackOnScreen() {
+        QFETCH(QRect, stored);
+        QFETCH(bool, kept);
+        const auto dword = [](int value) {
+            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
+        };
+        Start(QString(ThreePeople)
+                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
+              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
+                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
+                       dword(stored.height())));
+        form->Timer1Timer(nullptr); // the frame is known now: the outer size is put right
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect placed = form->frameGeometry();
+        QCOMPARE(placed.size(), stored.size());
+        if (kept)
+            QCOMPARE(placed, stored);
+        else
+            QVERIFY2(screen.contains(placed),
+                     qPrintable(u"at %1,%2"_s.arg(placed.x()).arg(placed.y())));
     }
 
     void pauseTogglesTimersAndLabel() {

@@ -76,7 +76,7 @@ soak:
 # The program on a virtual desktop with a window manager and a tray, driven as a person would:
 # with an embedding tray (run), a D-Bus tray (sni) and in a Wayland session (wayland). Every
 # script runs; the target fails if any did.
-E2E_SCRIPTS := run sni wayland
+E2E_SCRIPTS := run sni wayland zones
 
 e2e:
 	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"

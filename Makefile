@@ -6,7 +6,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= 2
 
-DEB_PACKAGES := cmake g++ make qt6-base-dev tzdata fonts-dejavu-core fonts-liberation2 \
+DEB_PACKAGES := cmake g++ make qt6-base-dev libxcb1-dev tzdata fonts-dejavu-core fonts-liberation2 \
                 desktop-file-utils appstream
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
@@ -56,7 +56,8 @@ FUZZ_TIME     ?= 60
 SOAK_TIME     ?= 600
 E2E_BUILD     ?= build-e2e
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
-DESKTOP_PACKAGES := xvfb openbox trayer x11-utils xdotool xclip procps util-linux
+DESKTOP_PACKAGES := xvfb openbox trayer x11-utils xdotool xclip procps util-linux \
+                    dbus libglib2.0-bin haskell-status-notifier-item-utils weston qt6-wayland
 
 .PHONY: fuzz soak e2e
 
@@ -72,10 +73,16 @@ soak:
 	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
 	e2e/soak $(E2E_BUILD)/src/orbilo2 $(SOAK_TIME)
 
-# The program on a virtual desktop with a window manager and a tray, driven as a person would.
+# The program on a virtual desktop with a window manager and a tray, driven as a person would:
+# with an embedding tray (run), a D-Bus tray (sni) and in a Wayland session (wayland). Every
+# script runs; the target fails if any did.
+E2E_SCRIPTS := run sni wayland zones
+
 e2e:
 	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
-	e2e/run $(E2E_BUILD)/src/orbilo2
+	@status=0; for script in $(E2E_SCRIPTS); do \
+		e2e/$$script $(E2E_BUILD)/src/orbilo2 || status=1; \
+	done; exit $$status
 
 # The benchmark suite in its own Release build: measures, then prints one table of figures,
 # peers, ratios and targets (bench/README.md says how to read it).

@@ -39,9 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelliton <orbilo2@pelliton.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pelliton.com/orbilo2/)
-# dpkg-shlibdeps finds the Qt and C++ libraries; the fonts are asked for by name at run time
-# (Arial, which fontconfig maps to Liberation Sans), so no library pulls them in; nor does any
-# library pull in the time-zone database that people's zones are read from.
+# dpkg-shlibdeps finds the Qt and C++ libraries. The windows ask for Arial, which fontconfig
+# maps to Liberation Sans, the face they were laid out with; with any other face they grow to
+# fit their texts, so the fonts are recommended, not required. No library pulls in the
+# time-zone database that people's zones are read from, so it is asked for by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, tzdata")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS tzdata)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation2)
 include(CPack)

@@ -1,5 +1,6 @@
 # A virtual desktop for the end-to-end scripts: Xvfb, the openbox window manager and the trayer
-# tray host, torn down on exit. Source it; it sets DISPLAY and the helpers below.
+# tray host, torn down on exit. Source it; it sets DISPLAY and the helpers below. With
+# DESKTOP_TRAY=none there is no embedding tray (for scripts that bring a D-Bus tray).
 
 for n in $(seq 150 199); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=$n; break; }
@@ -10,8 +11,10 @@ export DISPLAY=:$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 desktop_pids="$desktop_pids $!"
-trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
-desktop_pids="$desktop_pids $!"
+if [ "${DESKTOP_TRAY:-trayer}" = trayer ]; then
+    trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+    desktop_pids="$desktop_pids $!"
+fi
 sleep 1
 
 stop_desktop() {

@@ -26,6 +26,13 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> answered = RunCommandLine(argc, argv))
         return *answered;
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The tray and the rotating titles rest on being told that the window was minimised,
+    // which Wayland does not tell a program: run through XWayland when it is there, unless
+    // the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+#endif
     TApplication app(argc, argv);
     // A second start on the same store brings the running copy forward and leaves the
     // store to it.

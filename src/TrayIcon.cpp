@@ -3,7 +3,6 @@
 #include "Exceptions.h"
 
 #include <QCursor>
-#include <QMenu>
 
 namespace {
 
@@ -22,7 +21,6 @@ QString TipText(const QString& text) {
 
 TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<TNotifyArea> area)
     : QObject(owner), area_(std::move(area)), icon_(QApplication::windowIcon()) {
-    shellPresent_ = area_->Present();
     shellRecord_.Icon = icon_;
     // A new component has no hint yet, so the tip starts as the application's title.
     SetTip(Application->Title());
@@ -85,8 +83,14 @@ void TTrayIcon::SetTip(const QString& text) {
 }
 
 void TTrayIcon::AddShellIcon() {
-    if (!active_ || !shellPresent_ || !iconAbsent_)
+    if (!active_ || !iconAbsent_)
         return;
+    // Asked each time an icon is wanted, not once: a tray host may have started, or gone,
+    // since the last time.
+    shellPresent_ = area_->Present();
+    if (!shellPresent_)
+        return;
+    shellRecord_.Menu = PopupMenu;
     if (!area_->Add(shellRecord_))
         throw EOutOfResources(QStringLiteral("Cannot create shell notification icon"));
     iconAbsent_ = false;
@@ -94,8 +98,10 @@ void TTrayIcon::AddShellIcon() {
 
 void TTrayIcon::ModifyShellIcon() {
     // Sent while the icon is absent too; it then changes nothing.
-    if (active_ && shellPresent_)
+    if (active_ && shellPresent_) {
+        shellRecord_.Menu = PopupMenu;
         area_->Modify(shellRecord_);
+    }
 }
 
 void TTrayIcon::DeleteShellIcon() {
@@ -111,6 +117,7 @@ void TTrayIcon::HandleTrayMessage(TNotifyArea::Mouse event) {
             OnClick(this);
         break;
     case TNotifyArea::Mouse::LeftDoubleClick:
+    case TNotifyArea::Mouse::Activate: // what a tray without double-clicks sends instead
         if (OnDblClick)
             OnDblClick(this);
         break;
@@ -121,17 +128,13 @@ void TTrayIcon::HandleTrayMessage(TNotifyArea::Mouse event) {
 }
 
 void TTrayIcon::HandleRightClick() {
+    // The menu is the tray's own: it went with the icon and the tray shows it by itself.
     const QPoint position = QCursor::pos();
-    // The menu belongs to the tray: while the window is shown it opens only for a separate icon.
-    if (PopupMenu && (!Application->MainWindowVisible() || separateIcon_))
-        PopupMenu->exec(position);
     if (OnRightClick)
         OnRightClick(this, Qt::RightButton, Qt::NoModifier, position.x(), position.y());
 }
 
 void TTrayIcon::MinimizeHook(QObject* sender) {
-    // A tray host may have started, or gone, since the last minimise.
-    shellPresent_ = area_->Present();
     if (active_) {
         try {
             AddShellIcon();
@@ -139,7 +142,7 @@ void TTrayIcon::MinimizeHook(QObject* sender) {
             Application->ShowException(error);
         }
         // Without an icon to come back through, the taskbar entry stays.
-        if (shellPresent_ && !iconAbsent_)
+        if (!iconAbsent_)
             Application->HideMainWindow();
     }
     minimized_ = true;

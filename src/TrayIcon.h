@@ -33,7 +33,9 @@ public:
     bool SeparateIcon() const { return separateIcon_; }
     void SetSeparateIcon(bool value);
 
-    QMenu* PopupMenu = nullptr; // not owned
+    // Handed to the notification area with the icon, which shows it on a right click (or a
+    // D-Bus tray host, from its own menu); takes effect at the next add or change. Not owned.
+    QMenu* PopupMenu = nullptr;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -57,7 +59,7 @@ private:
     QString hint_;
     QIcon icon_;
     bool separateIcon_ = false;
-    bool shellPresent_ = false;
+    bool shellPresent_ = true; // as last asked; asked only when an icon is wanted
     bool minimized_ = false;
     bool iconAbsent_ = true;
     TNotifyEvent previousOnMinimize_;

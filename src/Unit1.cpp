@@ -10,6 +10,7 @@
 #include "MessageDlg.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
+#include "ScreenPlacement.h"
 #include "ShownTexts.h"
 #include "Timer.h"
 #include "TrayIcon.h"
@@ -22,10 +23,13 @@
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 TForm1* Form1 = nullptr;
 
@@ -35,6 +39,7 @@ constexpr int MinOuterWidth = 288;
 constexpr int MinOuterHeight = 203;
 constexpr int SecondMs = 1000;
 constexpr qint64 QuarterHourMs = 15 * 60 * 1000;
+constexpr QSize ClockPictureSize(32, 32);
 
 void ReportStoreProblem(const TRegistry& reg) {
     if (!reg.Problem().isEmpty())
@@ -54,8 +59,16 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
+    // The local time reaches across the window before the texts are measured, so that its
+    // designed width does not count as a text to make room for.
+    FormResize();
+    const QSize designed = size();
     UseDialogLook(this);
-    ClockPicture()->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    // Where the texts made the window grow, that size is its least: smaller would cut them.
+    fittedSize_ = QSize(width() > designed.width() ? width() : 0,
+                        height() > designed.height() ? height() : 0);
+    FormResize();
+    ShowClockPicture();
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
     PeopleList()->viewport()->installEventFilter(this); // a person's tooltip, made on demand
@@ -107,6 +120,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     }
     startingUp_ = false;
     qApp->removeEventFilter(this);
+    created_ = true;
 }
 
 TForm1::~TForm1() {
@@ -219,7 +233,7 @@ void TForm1::FormCreate() {
     if (countDamage)
         MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
-    if (firstFailure)
+    if (firstFailure && !endRequested_)
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
     if (const std::optional<QString> unknown = UnknownZonesMessage())
         MessageDlg(*unknown, TMsgDlgType::mtWarning, mbOK);
@@ -459,7 +473,6 @@ void TForm1::UpdateReachable(const TClockReading& now) {
                 reachUntil_ = std::min(reachUntil_, std::max(*state.ChangesAt, now.UtcMSecs + 1));
         } catch (const std::exception&) {
         }
-        outside_[static_cast<size_t>(n)] = outside;
         // Only a real change touches the item: the refresh's idle skip stays intact.
         if (QListWidgetItem* item = list->item(n - 1)) {
             const bool shownMuted = item->data(Qt::ForegroundRole).isValid();
@@ -590,12 +603,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::RequestEnd() {
-    if (!startingUp_) {
+    if (created_) {
         CloseAndEnd();
         return;
     }
-    // Mid start-up: end the box that may be up, ask nothing more, and let main end the
-    // program through its close path once the list is whole.
+    // Mid start-up, the boxes after the list has loaded included: the event loop has not
+    // begun, so ending it now would be lost. End the box that may be up, ask nothing more,
+    // and let main end the program through its close path once the list is whole.
     endRequested_ = true;
     Application->Terminate();
 }
@@ -623,8 +637,15 @@ TWindowBounds TForm1::OuterBounds() const {
 }
 
 void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
-    move(bounds.Left, bounds.Top);
-    const QSize outer(bounds.Width, bounds.Height);
+    // Bounds from a screen that is gone, or from a larger one, would leave the window out
+    // of reach: it comes back onto the nearest screen instead.
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    const QRect placed =
+        PlaceOnScreens(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), areas);
+    move(placed.topLeft());
+    const QSize outer = placed.size();
     resize(outer - FrameExtra());
     // Before the window manager has framed the window its frame is unknown; the size is
     // corrected once it is, so the stored outer size does not grow from run to run.
@@ -632,8 +653,22 @@ void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
         wantedOuterSize_ = outer;
 }
 
+// The picture is drawn for the pixel ratio of the screen the window is on: a 32-pixel
+// picture at twice the scale comes from the 64-pixel image, not the 32 stretched.
+void TForm1::ShowClockPicture() {
+    QLabel* picture = ClockPicture();
+    picture->setPixmap(
+        QApplication::windowIcon().pixmap(ClockPictureSize, picture->devicePixelRatioF()));
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     everShown_ = true;
+    // A change of the window's flags makes a new native window: follow that one.
+    if (QWindow* handle = windowHandle(); handle && handle != followedWindow_) {
+        connect(handle, &QWindow::screenChanged, this, &TForm1::ShowClockPicture);
+        followedWindow_ = handle;
+        ShowClockPicture();
+    }
     QWidget::showEvent(event);
 }
 
@@ -644,7 +679,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::FormResize() {
     const QSize extra = FrameExtra();
-    setMinimumSize(MinOuterWidth - extra.width(), MinOuterHeight - extra.height());
+    setMinimumSize((QSize(MinOuterWidth, MinOuterHeight) - extra).expandedTo(fittedSize_));
     QListWidget* list = PeopleList();
     const int margin = list->x();
     list->resize(width() - 2 * margin, height() - list->y() - margin);

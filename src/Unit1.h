@@ -5,6 +5,7 @@
 #include "StoreIO.h"
 #include "Unit6.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <array>
@@ -16,6 +17,7 @@ class QHelpEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QWindow;
 class QMenu;
 class TRegistry;
 class TTimer;
@@ -104,6 +106,7 @@ private:
     void AppMined();
     void AppRestored();
     void FormResize();
+    void ShowClockPicture();
     void RefreshMinimised();
     void RefreshShown();
     void ForgetShownLinesOnChange();
@@ -125,12 +128,14 @@ private:
     int rotateIndex_ = 0;                  // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     bool endRequested_ = false;            // a request to end came in while starting up
+    bool created_ = false;                 // the start-up, with its boxes, is over
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+    QSize fittedSize_;                     // the least size that shows every text whole
+    QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
     TShownLines shownLines_;               // lets an idle refresh skip the list
-    std::array<bool, MaxPeople + 1> outside_{}; // by person number: outside working hours
-    qint64 reachFrom_ = 0;                      // the states hold from here ...
-    qint64 reachUntil_ = 0;                     // ... up to here; equal: work them out again
+    qint64 reachFrom_ = 0;                 // the states hold from here ...
+    qint64 reachUntil_ = 0;                // ... up to here; equal: work them out again
 };
 
 extern TForm1* Form1;

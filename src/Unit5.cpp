@@ -17,7 +17,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     VersionLabel()->setFont(bold);
     // No system menu and no close box: the box is left through OK.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ui->ProgramIcon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+    ui->ProgramIcon->setPixmap(
+        QApplication::windowIcon().pixmap(QSize(32, 32), ui->ProgramIcon->devicePixelRatioF()));
     connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
 }

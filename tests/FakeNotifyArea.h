@@ -19,6 +19,7 @@ public:
 
     struct Log {
         bool present = true;    // what Present() answers
+        mutable int asked = 0;  // how often Present() was asked
         bool refuseAdd = false; // Add fails while set
         bool iconShown = false; // the icon is in the area
         std::vector<Entry> calls;
@@ -48,7 +49,10 @@ public:
         return std::make_unique<FakeNotifyArea>(log);
     }
 
-    bool Present() const override { return log_.present; }
+    bool Present() const override {
+        ++log_.asked;
+        return log_.present;
+    }
 
     bool Add(const TNotifyIconRecord& record) override {
         log_.calls.push_back({Call::Add, record});

@@ -40,6 +40,8 @@ protected:
     // pinned at now, an empty store file folder of its own, and message boxes answered here:
     // a Yes/No box with the confirm answer (Yes unless set), any other with OK.
     void InitGui(TDateTime now = DefaultNow()) {
+        savedZone_ = qgetenv("TZ");
+        qputenv("TZ", "UTC"); // a pinned local time is then the same instant everywhere
         ResetSharedState();
         FormatSettings = EnglishFormatSettings();
         PinNow(now);
@@ -57,6 +59,10 @@ protected:
         SetMessageDlgHook({});
         PinNow(std::nullopt);
         store_.reset();
+        if (savedZone_.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedZone_);
     }
 
     StoreFixture& Store() const { return *store_; }
@@ -87,6 +93,7 @@ private:
     };
 
     std::unique_ptr<StoreFixture> store_;
+    QByteArray savedZone_;
     QList<TShownBox> boxes_;
     int confirmAnswer_ = mrYes;
 };

@@ -10,10 +10,12 @@
 #include "Unit1.h"
 #include "Unit6.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +165,25 @@ private Q_SLOTS:
         QCOMPARE(Boxes(), QStringList({u"error: Invalid data type for 'DiffH2'"_s}));
     }
 
+    // A request to end (a signal, the session) while a damage report is up, after the list
+    // has loaded but before the event loop runs: the box ends, no other box comes, and main
+    // is told to end. Ending the loop instead would be lost and leave the program running.
+    void endRequestDuringDamageReport() {
+        int boxes = 0;
+        SetMessageDlgHook([&boxes](const QString&, TMsgDlgType, TMsgDlgButtons) {
+            ++boxes;
+            Form1->RequestEnd();
+            return int(mrCancel);
+        });
+        Start(QString(ThreePeople)
+                  .replace(u"\"TotalPeople\"=dword:00000003"_s, u"\"TotalPeople\"=dword:ffffffff"_s)
+                  .replace(u"\"DiffH2\"=dword:00000006"_s, u"\"DiffH2\"=\"six\""_s));
+        QVERIFY(form->EndRequested());
+        QCOMPARE(boxes, 1);
+        QCOMPARE(Lines().size(), 3);
+        QVERIFY(form->Timer2->Enabled()); // no close query yet: main's close path runs it
+    }
+
     void refreshKeepsSelectionAndMarksErrors() {
         Start(ThreePeople);
         auto* list = Child<QListWidget>(*form, "ListBox1");
@@ -200,6 +221,34 @@ private Q_SLOTS:
         QCOMPARE(Lines().first(), u"Anna in Oslo = 14:06"_s);
     }
 
+    // A person who follows a zone changes with it; a fixed difference stays with our clock.
+    void zonedLineFollowsItsChange() {
+        const auto at = [](const char* iso) {
+            PinInstant(QDateTime::fromString(QLatin1String(iso), Qt::ISODate).toMSecsSinceEpoch());
+        };
+        at("2026-03-29T00:59:30Z");
+        Start(ThreePeople + u"\"Zone1\"=\"Europe/Oslo\"\n\"ZoneFor1\"=\"Anna\"\n"
+                            "\"Zone2\"=\"Europe/Oslo\"\n\"ZoneFor2\"=\"Anna\"\n"_s);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 1:59"_s, u"Ben in Lima = 18:59"_s,
+                                       u"Chen in Perth = 8:29"_s}));
+        at("2026-03-29T01:00:30Z");
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 3:00"_s, u"Ben in Lima = 19:00"_s,
+                                       u"Chen in Perth = 8:30"_s}));
+        QVERIFY(Boxes().isEmpty());
+    }
+
+    // A zone this system does not know is named once; the person keeps the fixed difference.
+    void unknownZoneReportedOnce() {
+        Start(ThreePeople + u"\"Zone3\"=\"Mars/Olympus_Mons\"\n\"ZoneFor3\"=\"Chen\"\n"_s);
+        QCOMPARE(Lines().last(), u"Chen in Perth = 21:35"_s);
+        QCOMPARE(Boxes(), QStringList(u"warning: This system does not know the time zone "
+                                      "\"Mars/Olympus_Mons\" chosen for Chen; Chen's time follows "
+                                      "the stored fixed difference."_s));
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Boxes().size(), 1);
+    }
+
     void minimisedRotatesThroughTitleAndTip() {
         Start(ThreePeople);
         Minimise();
@@ -230,6 +279,42 @@ private Q_SLOTS:
         // The rotation goes on after the person shown last.
         Minimise();
         QCOMPARE(form->windowTitle(), expected[1]);
+    }
+
+    // An embedded tray icon restores on a double-click; a D-Bus tray item, which has no
+    // double-click, on its activation. A single click and the right button leave it in the tray
+    // (the tray opens the menu, which went with the icon).
+    void trayMouseRestores_data() {
+        QTest::addColumn<TNotifyArea::Mouse>("event");
+        QTest::addColumn<bool>("restores");
+
+        QTest::newRow("double-click") << TNotifyArea::Mouse::LeftDoubleClick << true;
+        QTest::newRow("D-Bus item activated") << TNotifyArea::Mouse::Activate << true;
+        QTest::newRow("single click") << TNotifyArea::Mouse::LeftUp << false;
+        QTest::newRow("right click") << TNotifyArea::Mouse::RightUp << false;
+    }
+    void trayMouseRestores() {
+        QFETCH(TNotifyArea::Mouse, event);
+        QFETCH(bool, restores);
+
+        Start(ThreePeople);
+        Minimise();
+        QCoreApplication::processEvents();
+        QVERIFY(tray.iconShown);
+        auto* menu = Child<QMenu>(*form, "PopupMenu1");
+        QCOMPARE(tray.calls.back().record.Menu, menu);
+
+        QSignalSpy menuShown(menu, &QMenu::aboutToShow);
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        tray.Fire(event);
+        QCoreApplication::processEvents();
+        QCOMPARE(!Hidden, restores);
+        QCOMPARE(form->isVisible(), restores);
+        QCOMPARE(tray.iconShown, !restores);
+        QCOMPARE(menuShown.count(), 0);
     }
 
     void minimisedWithNoPeopleShowsProgramName() {
@@ -263,11 +348,50 @@ private Q_SLOTS:
         QVERIFY(tray.iconShown);
     }
 
+    // Every size a window, a tray or a scaled screen asks for has an image of its own.
     void appIconHasEverySize() {
         const QIcon icon = AppIcon();
-        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
-        for (const QSize& size : icon.availableSizes())
-            QCOMPARE(icon.pixmap(size).size(), size);
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 96, 128, 256})
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const QSize& size : icon.availableSizes()) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), size);
+            QVERIFY2(image.pixelColor(size.width() / 2, size.height() / 2).alpha() > 0,
+                     "an empty image");
+        }
+    }
+
+    // Bounds that leave the window off every screen come back onto it at the same size;
+    // bounds on the screen are kept as stored.
+    void storedBoundsComeBackOnScreen_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("off the screen") << QRect(3000, 2000, 300, 220) << false;
+        QTest::newRow("a sliver seen") << QRect(-270, -200, 300, 220) << false;
+        QTest::newRow("on the screen") << QRect(40, 30, 300, 220) << true;
+    }
+    void storedBoundsComeBackOnScreen() {
+        QFETCH(QRect, stored);
+        QFETCH(bool, kept);
+        const auto dword = [](int value) {
+            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
+        };
+        Start(QString(ThreePeople)
+                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
+              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
+                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
+                       dword(stored.height())));
+        form->Timer1Timer(nullptr); // the frame is known now: the outer size is put right
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect placed = form->frameGeometry();
+        QCOMPARE(placed.size(), stored.size());
+        if (kept)
+            QCOMPARE(placed, stored);
+        else
+            QVERIFY2(screen.contains(placed),
+                     qPrintable(u"at %1,%2"_s.arg(placed.x()).arg(placed.y())));
     }
 
     void pauseTogglesTimersAndLabel() {

@@ -656,6 +656,99 @@ private Q_SLOTS:
         QCOMPARE(LastEdited, typedYours ? 2 : 1);
     }
 
+    // --- Time zones ---
+
+    // A city found by typing sets the zone (and an unknown location); the difference
+    // controls then stand for the zone's present difference.
+    void chosenCityGivesTheZone() {
+        SetPeople(u"AB"_s);
+        People[2].Location = u"<Unknown>"_s;
+        Open2();
+        ClickLine(1);
+        QTest::keyClicks(form2->ZoneSearchBox(), u"Pune"_s);
+        QVERIFY(form2->ZoneMatchList()->count() > 0);
+        QVERIFY(form2->ZoneMatchList()->item(0)->text().startsWith(
+            u"Pune, Maharashtra, India \u2014 Asia/Kolkata (UTC+05:30)"_s));
+        QTest::keyClick(form2->ZoneSearchBox(), Qt::Key_Return);
+        QVERIFY(form2->TimeZoneButton()->isChecked());
+        QCOMPARE(form2->ZoneLabel()->text(), u"Asia/Kolkata"_s);
+        QCOMPARE(Editor(), u"B|Pune|5|30|Ahead"_s);
+        QCOMPARE(Their(), u"19:35"_s);
+        QCOMPARE(form2->ZoneSummaryLabel()->text(), u"UTC+05:30, 5:30 ahead of you"_s);
+        QVERIFY(!form2->HoursBox()->isEnabled());
+
+        form2->NameBox()->setText(u"Bo"_s); // the zone goes with the new name
+        form2->CloseButton()->click();
+        QCOMPARE(People[2].Zone, u"Asia/Kolkata"_s);
+        QCOMPARE(People[2].ZoneFor, u"Bo"_s);
+        QCOMPARE(People[2].Location, u"Pune"_s);
+        QVERIFY(PersonZone(People[2]));
+    }
+
+    void searchThatFindsNothing() {
+        SetPeople(u"A"_s);
+        Open2();
+        QTest::keyClicks(form2->ZoneSearchBox(), u"Xqzvjw"_s);
+        QCOMPARE(Lines(form2->ZoneMatchList()), QStringList(u"No place matches \"Xqzvjw\""_s));
+        QTest::keyClick(form2->ZoneSearchBox(), Qt::Key_Return);
+        QVERIFY(form2->FixedDifferenceButton()->isChecked());
+        form2->CloseButton()->click();
+        QVERIFY(People[1].Zone.isEmpty());
+    }
+
+    // What the editor does with a zone at commit: kept, given up, or left for its owner.
+    void zoneAtCommit_data() {
+        QTest::addColumn<QString>("zoneFor");
+        QTest::addColumn<bool>("chooseFixed");
+        QTest::addColumn<bool>("changeLocation");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("own zone, untouched") << u"B"_s << false << false << u"Europe/Oslo"_s;
+        QTest::newRow("own zone, fixed chosen") << u"B"_s << true << false << QString();
+        QTest::newRow("left behind, untouched") << u"Z"_s << false << false << u"Europe/Oslo"_s;
+        QTest::newRow("left behind, person changed") << u"Z"_s << false << true << QString();
+    }
+    void zoneAtCommit() {
+        QFETCH(QString, zoneFor);
+        QFETCH(bool, chooseFixed);
+        QFETCH(bool, changeLocation);
+        SetPeople(u"AB"_s);
+        People[2].Zone = u"Europe/Oslo"_s;
+        People[2].ZoneFor = zoneFor;
+        Open2();
+        ClickLine(1);
+        QCOMPARE(form2->TimeZoneButton()->isChecked(), zoneFor == u"B"_s);
+        if (chooseFixed)
+            form2->FixedDifferenceButton()->click();
+        if (changeLocation)
+            form2->LocationBox()->setText(u"Elsewhere"_s);
+        ClickLine(0);
+        QTEST(People[2].Zone, "zone");
+        QCOMPARE(People[2].ZoneFor.isEmpty(), People[2].Zone.isEmpty());
+    }
+
+    // Time Preview for a zoned person says when the typed time is skipped on their side.
+    void previewNotesASkippedTime() {
+        DFormat = DateAndTime;
+        SetPeople(u"A"_s);
+        People[1].Zone = u"Europe/Oslo"_s;
+        People[1].ZoneFor = u"A"_s;
+        People[1].Location = u"Oslo"_s;
+        Open9();
+        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(0);
+        QLineEdit* theirs = Child<QLineEdit>(*form9, "Edit2");
+        theirs->clear();
+        QTest::keyClicks(theirs, u"31/3/2024 2:30"_s);
+        QTest::keyClick(theirs, Qt::Key_Return);
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), QString());
+        QCOMPARE(form9->NoteLabel()->text(),
+                 u"02:30 does not exist in Oslo on 31/03/2024; clocks jump from 02:00 to 03:00"_s);
+        theirs->clear();
+        QTest::keyClicks(theirs, u"15/7/2024 12:00"_s);
+        QTest::keyClick(theirs, Qt::Key_Return);
+        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"15/7/2024 10:00"_s);
+        QCOMPARE(form9->NoteLabel()->text(), QString());
+    }
+
     void unreadableTextFailsBothWays_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("typed");

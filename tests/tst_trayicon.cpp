@@ -75,6 +75,9 @@ private Q_SLOTS:
     void mouse();
     void rightClick_data();
     void rightClick();
+    void menuGoesWithIcon();
+    void activationMeaning_data();
+    void activationMeaning();
 
     void systemAreaWithoutTrayHost();
 
@@ -398,6 +401,7 @@ void TestTrayIcon::minimiseWithoutArea() {
     log_.present = false;
     MakeTray();
     tray_->SetActive(true);
+    log_.calls.clear();
     EventProbe minimised;
     EventProbe restored;
     Probe(tray_->OnMinimize, minimised);
@@ -413,15 +417,34 @@ void TestTrayIcon::minimiseWithoutArea() {
     QVERIFY(log_.calls.empty());
 }
 
+// The area is asked whether it is there when an icon is wanted, not before: the system
+// area settles on a kind of tray at its first answer.
 void TestTrayIcon::areaAppearingLaterIsUsed() {
     log_.present = false;
     MakeTray();
     tray_->SetActive(true);
+    tray_->SetHint(u"Oslo"_s);
+    QCOMPARE(log_.asked, 0);
+
+    Application->Minimize();
+    QCOMPARE(log_.asked, 1);
+    QVERIFY(form_->isVisible());
+    Application->Restore();
 
     log_.present = true;
+    log_.calls.clear();
     Application->Minimize();
+    QCOMPARE(log_.asked, 2);
     QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
     QVERIFY(!form_->isVisible());
+
+    // A host that goes away while the icon is shown: the next minimise stays in the taskbar.
+    Application->Restore();
+    log_.present = false;
+    log_.calls.clear();
+    Application->Minimize();
+    QVERIFY(log_.calls.empty());
+    QVERIFY(form_->isVisible());
 }
 
 void TestTrayIcon::failedAddOnMinimise() {
@@ -519,6 +542,8 @@ void TestTrayIcon::mouse_data() {
     QTest::newRow("left up") << Mouse::LeftUp << 1 << 0 << 0;
     QTest::newRow("left double-click") << Mouse::LeftDoubleClick << 0 << 1 << 0;
     QTest::newRow("right up") << Mouse::RightUp << 0 << 0 << 1;
+    // A D-Bus tray item's click: the only way such a tray has to open the program.
+    QTest::newRow("activate") << Mouse::Activate << 0 << 1 << 0;
 }
 
 void TestTrayIcon::mouse() {
@@ -550,43 +575,37 @@ void TestTrayIcon::mouse() {
 
 void TestTrayIcon::rightClick_data() {
     QTest::addColumn<bool>("windowShown");
-    QTest::addColumn<bool>("separate");
     QTest::addColumn<bool>("withMenu");
-    QTest::addColumn<bool>("menuShown");
 
-    QTest::newRow("window shown") << true << false << true << false;
-    QTest::newRow("in the tray") << false << false << true << true;
-    QTest::newRow("window shown, separate icon") << true << true << true << true;
-    QTest::newRow("in the tray, no menu") << false << false << false << false;
+    QTest::newRow("window shown") << true << true;
+    QTest::newRow("in the tray") << false << true;
+    QTest::newRow("in the tray, no menu") << false << false;
 }
 
+// The tray shows the menu itself, so the component opens none of its own: a second menu
+// would come up over the tray's, and on a D-Bus tray it held the host's call until closed.
 void TestTrayIcon::rightClick() {
     QFETCH(bool, windowShown);
-    QFETCH(bool, separate);
     QFETCH(bool, withMenu);
-    QFETCH(bool, menuShown);
 
     const QPoint cursor(123, 45);
     QCursor::setPos(cursor);
     QMenu menu;
     menu.addAction(u"&Restore"_s);
     int shown = 0;
-    QPoint shownAt;
     connect(&menu, &QMenu::aboutToShow, &menu, [&shown] { ++shown; });
+    QTimer::singleShot(0, &menu, &QMenu::close); // should it open after all
 
     MakeTray();
-    tray_->SetSeparateIcon(separate);
     if (withMenu)
         tray_->PopupMenu = &menu;
     if (!windowShown)
         form_->hide();
 
     int right = 0;
-    bool menuOpenDuringEvent = false;
     tray_->OnRightClick = [&](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                               int x, int y) {
         ++right;
-        menuOpenDuringEvent = menu.isVisible();
         [&] {
             QCOMPARE(sender, tray_.get());
             QCOMPARE(button, Qt::RightButton);
@@ -594,19 +613,60 @@ void TestTrayIcon::rightClick() {
             QCOMPARE(QPoint(x, y), cursor);
         }();
     };
-
-    // Closes the menu from inside its own loop, should it open.
-    QTimer::singleShot(0, &menu, [&] {
-        shownAt = menu.pos();
-        menu.close();
-    });
     log_.Fire(Mouse::RightUp);
+    QCoreApplication::processEvents();
 
-    QCOMPARE(shown, menuShown ? 1 : 0);
-    if (menuShown)
-        QCOMPARE(shownAt, cursor);
+    QCOMPARE(shown, 0);
     QCOMPARE(right, 1);
-    QVERIFY(!menuOpenDuringEvent);
+}
+
+// The menu reaches the tray with the icon, and a menu set later with the next change.
+void TestTrayIcon::menuGoesWithIcon() {
+    QMenu first;
+    QMenu second;
+    MakeTray();
+    tray_->PopupMenu = &first;
+    tray_->SetActive(true);
+    Application->Minimize();
+    QCOMPARE(log_.Calls(), (QStringList{u"Delete"_s, u"Add"_s}));
+    QCOMPARE(log_.calls[1].record.Menu, &first);
+
+    tray_->PopupMenu = &second;
+    tray_->SetHint(u"Oslo"_s);
+    QCOMPARE(log_.calls.back().record.Menu, &second);
+
+    tray_->PopupMenu = nullptr;
+    tray_->SetHint(u"Lima"_s);
+    QCOMPARE(log_.calls.back().record.Menu, nullptr);
+}
+
+void TestTrayIcon::activationMeaning_data() {
+    using Reason = QSystemTrayIcon::ActivationReason;
+    QTest::addColumn<Reason>("reason");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("event"); // -1: ignored
+
+    const QRect embedded(1000, 2, 22, 22); // an icon in an embedding tray
+    const QRect none;                      // a D-Bus tray item has no place on screen
+    const QRect flat(40, 0, 0, 0);
+    QTest::newRow("D-Bus item activated") << Reason::Trigger << none << int(Mouse::Activate);
+    QTest::newRow("D-Bus item, zero size") << Reason::Trigger << flat << int(Mouse::Activate);
+    QTest::newRow("embedded icon clicked") << Reason::Trigger << embedded << int(Mouse::LeftUp);
+    QTest::newRow("embedded icon double-clicked")
+        << Reason::DoubleClick << embedded << int(Mouse::LeftDoubleClick);
+    QTest::newRow("context, embedded") << Reason::Context << embedded << int(Mouse::RightUp);
+    QTest::newRow("context, D-Bus item") << Reason::Context << none << int(Mouse::RightUp);
+    QTest::newRow("middle click") << Reason::MiddleClick << none << -1;
+    QTest::newRow("unknown") << Reason::Unknown << embedded << -1;
+}
+
+void TestTrayIcon::activationMeaning() {
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(QRect, geometry);
+    QFETCH(int, event);
+
+    const std::optional<Mouse> meaning = MouseFromActivation(reason, geometry);
+    QCOMPARE(meaning ? int(*meaning) : -1, event);
 }
 
 void TestTrayIcon::systemAreaWithoutTrayHost() {

@@ -1,65 +1,149 @@
 #include "DialogLook.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
+// The least room kept between a grown control and its container's edge, and the most of
+// the designed distance kept between it and a control it moves: a control far off moves
+// only once the grown one comes near.
 constexpr int EdgeMargin = 4;
+constexpr int MaxKeptGap = 8;
 
 bool ShowsText(const QWidget* widget) {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
            qobject_cast<const QRadioButton*>(widget);
 }
 
-void FitToTexts(QWidget* window) {
-    int right = window->width();
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (!ShowsText(child))
-            continue;
-        const int wanted = child->sizeHint().width();
-        if (wanted > child->width())
-            child->resize(wanted, child->height());
-        right = std::max(right, child->mapTo(window, QPoint(child->width(), 0)).x() + EdgeMargin);
-    }
-    if (right > window->width())
-        window->resize(right, window->height());
+// A container the windows place controls in by hand; not a control that is made of
+// widgets of its own (a list, a slider, a combo box).
+bool HoldsControls(const QWidget* widget) {
+    const QMetaObject* kind = widget->metaObject();
+    return kind == &QGroupBox::staticMetaObject || kind == &QFrame::staticMetaObject ||
+           kind == &QWidget::staticMetaObject;
 }
 
-// Fits a dialog to its texts and fixes its size as it is first shown, before the dialog's
-// own show handling (which may centre it), then goes.
-class FitWhenShown : public QObject {
-public:
-    explicit FitWhenShown(QWidget* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+// The size a control needs for its text, never less than it has: as wide as its size hint
+// and as high as a line of its text (the hint's height adds room for a focus frame that the
+// designed rows do without).
+QSize WantedSize(const QWidget* widget) {
+    QSize wanted = widget->size();
+    if (ShowsText(widget))
+        wanted =
+            wanted.expandedTo(QSize(widget->sizeHint().width(), widget->fontMetrics().height()));
+    else if (qobject_cast<const QGroupBox*>(widget))
+        wanted.setWidth(std::max(wanted.width(), widget->minimumSizeHint().width()));
+    return wanted;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* dialog = static_cast<QWidget*>(watched);
-            FitToTexts(dialog);
-            dialog->setFixedSize(dialog->size());
-            dialog->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
+struct TPlaced {
+    QWidget* widget;
+    QRect designed; // where it was before this fit
 };
 
+bool SpansOverlap(int startA, int endA, int startB, int endB) {
+    return startA <= endB && startB <= endA;
+}
+
+// Moves the controls beside one that grew (right of it, or below it, in the design) as far
+// as needed to keep their distance from it (at most MaxKeptGap), and from each other in turn.
+void MoveNeighbours(const std::vector<TPlaced>& controls) {
+    const size_t count = controls.size();
+    // A control only ever moves forward, behind one that lies before it in the design, so
+    // the passes end; the bound is a guard.
+    for (size_t pass = 0; pass <= count; ++pass) {
+        bool moved = false;
+        for (const TPlaced& a : controls) {
+            for (const TPlaced& b : controls) {
+                const QRect at = a.widget->geometry();
+                const QRect bt = b.widget->geometry();
+                const QRect& ad = a.designed;
+                const QRect& bd = b.designed;
+                if (bd.left() > ad.right() &&
+                    SpansOverlap(ad.top(), ad.bottom(), bd.top(), bd.bottom())) {
+                    const int left =
+                        at.right() + 1 + std::min(bd.left() - ad.right() - 1, MaxKeptGap);
+                    if (bt.left() < left) {
+                        b.widget->move(left, bt.top());
+                        moved = true;
+                    }
+                } else if (bd.top() > ad.bottom() &&
+                           SpansOverlap(ad.left(), ad.right(), bd.left(), bd.right())) {
+                    const int top =
+                        at.bottom() + 1 + std::min(bd.top() - ad.bottom() - 1, MaxKeptGap);
+                    if (bt.top() < top) {
+                        b.widget->move(bt.left(), top);
+                        moved = true;
+                    }
+                }
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
+// Grows the container to hold each control that grew or moved, with the room it had at the
+// container's edge (between EdgeMargin and MaxKeptGap).
+void HoldControls(QWidget* container, const std::vector<TPlaced>& controls) {
+    const QSize designed = container->size();
+    QSize wanted = designed;
+    for (const TPlaced& control : controls) {
+        const QRect now = control.widget->geometry();
+        if (now == control.designed)
+            continue;
+        const int rightRoom =
+            std::clamp(designed.width() - control.designed.right() - 1, EdgeMargin, MaxKeptGap);
+        const int bottomRoom =
+            std::clamp(designed.height() - control.designed.bottom() - 1, EdgeMargin, MaxKeptGap);
+        wanted =
+            wanted.expandedTo(QSize(now.right() + 1 + rightRoom, now.bottom() + 1 + bottomRoom));
+    }
+    if (wanted != designed)
+        container->resize(wanted);
+}
+
+void FitContainer(QWidget* container) {
+    std::vector<TPlaced> controls;
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child->isVisibleTo(container))
+            controls.push_back({child, child->geometry()});
+    }
+    for (const TPlaced& control : controls) {
+        if (HoldsControls(control.widget))
+            FitContainer(control.widget);
+        const QSize wanted = WantedSize(control.widget);
+        if (wanted != control.widget->size())
+            control.widget->resize(wanted);
+    }
+    MoveNeighbours(controls);
+    HoldControls(container, controls);
+}
+
 } // namespace
+
+void FitToTexts(QWidget* window) {
+    FitContainer(window);
+}
+
+void FitDialogToTexts(QWidget* dialog) {
+    // Free to grow again: a text may have become longer since the last time.
+    dialog->setMinimumSize(0, 0);
+    dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FitToTexts(dialog);
+    dialog->setFixedSize(dialog->size());
+}
 
 void UseDialogLook(QWidget* window) {
     UseDialogFont(window);
     FitToTexts(window);
-}
-
-void UseDialogLookWhenShown(QWidget* dialog) {
-    UseDialogFont(dialog);
-    new FitWhenShown(dialog);
 }
 
 void UseDialogFont(QWidget* window) {

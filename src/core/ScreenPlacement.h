@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+// Where a window with the stored bounds should go, given the available areas of the
+// screens (without panels and docks). Bounds that leave too little of the window on any
+// screen to grab it by its title come back onto the nearest screen, at the same size;
+// bounds that show enough of the window on some screen, whichever it is, stay. With no
+// screen known the bounds are kept.
+QRect PlaceOnScreens(const QRect& bounds, const QList<QRect>& available);

@@ -1,0 +1,249 @@
+#include "AppIcon.h"
+#include "DialogLook.h"
+#include "FakeNotifyArea.h"
+#include "GuiTestBase.h"
+#include "Unit1.h"
+#include "Unit10.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit8.h"
+#include "Unit9.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A control whose text must show whole.
+bool ShowsText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().isEmpty();
+    return qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget) ||
+           qobject_cast<const QGroupBox*>(widget);
+}
+
+// A picture, a line or a shape drawn under or around the controls: the design lets
+// controls lie on those.
+bool IsDecoration(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty();
+    const QMetaObject* kind = widget->metaObject();
+    return (kind == &QFrame::staticMetaObject || kind == &QWidget::staticMetaObject) &&
+           widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+QString Describe(const QRect& r) {
+    return u"(%1,%2 %3x%4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Every text that is cut, every control outside its container and every two that overlap.
+QStringList LookProblems(QWidget* window) {
+    QStringList problems;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->isWindow() || !control->isVisibleTo(window) || !ShowsText(control))
+            continue;
+        const QString name = control->objectName();
+        const QRect place = control->geometry();
+        // As wide as its size hint (a group box: its title), as high as a line of its text.
+        const QSize need =
+            qobject_cast<QGroupBox*>(control)
+                ? QSize(control->minimumSizeHint().width(), 0)
+                : QSize(control->sizeHint().width(), control->fontMetrics().height());
+        if (need.width() > place.width() || need.height() > place.height())
+            problems << u"%1 %2 is cut: its text needs %3x%4"_s.arg(name, Describe(place))
+                            .arg(need.width())
+                            .arg(need.height());
+        QWidget* container = control->parentWidget();
+        if (!container->rect().contains(place))
+            problems << u"%1 %2 is not inside %3 (%4x%5)"_s
+                            .arg(name, Describe(place), container->objectName())
+                            .arg(container->width())
+                            .arg(container->height());
+        for (QWidget* other : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == control || other->isWindow() || !other->isVisibleTo(window) ||
+                IsDecoration(other))
+                continue;
+            if (place.intersects(other->geometry()))
+                problems << u"%1 %2 overlaps %3 %4"_s.arg(
+                    name, Describe(place), other->objectName(), Describe(other->geometry()));
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+// Every window under the fonts and the scale the run was given (CTest runs this suite with a
+// DejaVu-only font configuration, at 1.5 times and at twice the scale): no text is cut,
+// every control lies inside its container and none overlaps another.
+class TestWindowLook : public TGuiTestBase {
+    Q_OBJECT
+
+    FakeNotifyArea::Log tray;
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TForm2> people;
+    std::unique_ptr<TForm4> settings;
+    std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<TOKRightDlg1> dateFormat;
+    std::unique_ptr<TForm8> reorder;
+    std::unique_ptr<TForm9> preview;
+    std::unique_ptr<TForm10> extras;
+
+    QWidget* Window(const QString& name) const {
+        const QHash<QString, QWidget*> windows = {{u"main"_s, main.get()},
+                                                  {u"people"_s, people.get()},
+                                                  {u"settings"_s, settings.get()},
+                                                  {u"about"_s, about.get()},
+                                                  {u"date format"_s, dateFormat.get()},
+                                                  {u"reorder"_s, reorder.get()},
+                                                  {u"time preview"_s, preview.get()},
+                                                  {u"extras"_s, extras.get()}};
+        return windows.value(name);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setWindowIcon(AppIcon()); }
+
+    void init() {
+        InitGui();
+        Store().WriteProgramKey(
+            u"\"FirstRun\"=\"1/01/2024\"\n\"SavePos\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+            "\"DFormat\"=\"h:mm\"\n\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Anna\"\n"
+            "\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n\"DiffM1\"=dword:00000000\n"
+            "\"Ahead1\"=dword:00000001\n"_s);
+        main = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+        people = std::make_unique<TForm2>();
+        settings = std::make_unique<TForm4>();
+        about = std::make_unique<TAboutBox>();
+        dateFormat = std::make_unique<TOKRightDlg1>();
+        reorder = std::make_unique<TForm8>();
+        preview = std::make_unique<TForm9>();
+        extras = std::make_unique<TForm10>();
+    }
+    void cleanup() {
+        extras.reset();
+        preview.reset();
+        reorder.reset();
+        dateFormat.reset();
+        about.reset();
+        settings.reset();
+        people.reset();
+        main.reset();
+        CleanupGui();
+    }
+
+    // The run's fonts and scale are the ones asked for: otherwise the checks below would
+    // pass on whatever the machine has.
+    void runsUnderTheGivenFontAndScale() {
+        const QString family = qEnvironmentVariable("ORBILO_TEST_FONT_FAMILY");
+        if (!family.isEmpty())
+            QCOMPARE(QFontInfo(main->font()).family(), family);
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+        if (!scale.isEmpty())
+            QCOMPARE(main->devicePixelRatioF(), scale.toDouble());
+    }
+
+    void everyTextShowsWhole_data() {
+        QTest::addColumn<QString>("window");
+        for (const QString& name : {u"main"_s, u"people"_s, u"settings"_s, u"about"_s,
+                                    u"date format"_s, u"reorder"_s, u"time preview"_s, u"extras"_s})
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyTextShowsWhole() {
+        QFETCH(QString, window);
+        QWidget* shown = Window(window);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QStringList problems = LookProblems(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        // Nor when the window is made as small as it lets itself be.
+        shown->resize(shown->minimumSize());
+        problems = LookProblems(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(u"at the least size: "_s + problems.join(u"\n"_s)));
+        shown->hide();
+    }
+
+    // On a small window laid out by hand: a caption too narrow for its text pushes the value
+    // beside it along, a check box too narrow for its text widens its group box and the
+    // window, a title too high pushes the row below it down, and what lies elsewhere stays.
+    void fittingMovesNeighboursAndGrowsContainers() {
+        QWidget window;
+        UseDialogFont(&window);
+        window.resize(200, 150);
+        auto* caption = new QLabel(u"Their time:"_s, &window);
+        caption->setGeometry(8, 8, 20, 13);
+        auto* value = new QLabel(u"6:59"_s, &window);
+        value->setGeometry(32, 8, 40, 13);
+        auto* aside = new QLabel(u"far"_s, &window); // beside the caption, but far enough off
+        aside->setGeometry(150, 8, 40, 13);
+        auto* box = new QGroupBox(u"Behaviour"_s, &window);
+        box->setGeometry(8, 30, 100, 50);
+        auto* check = new QCheckBox(u"Show people on popup menu"_s, box);
+        check->setGeometry(8, 20, 60, 17);
+        auto* title = new QLabel(u"Big"_s, box);
+        title->setGeometry(8, 40, 30, 4);
+        auto* under = new QPushButton(u"OK"_s, &window);
+        under->setGeometry(8, 88, 75, 25);
+
+        FitToTexts(&window);
+
+        QCOMPARE(caption->width(), caption->sizeHint().width());
+        QCOMPARE(value->geometry(), QRect(caption->geometry().right() + 1 + 4, 8, 40, 13));
+        QCOMPARE(aside->geometry(), QRect(150, 8, 40, 13));
+        QCOMPARE(check->width(), check->sizeHint().width());
+        QCOMPARE(title->height(), title->fontMetrics().height());
+        QCOMPARE(box->pos(), QPoint(8, 30));
+        QCOMPARE(box->width(), check->geometry().right() + 1 + 8); // the room kept: at most 8
+        QCOMPARE(box->height(), title->geometry().bottom() + 1 + 6);
+        QCOMPARE(under->pos(), QPoint(8, box->geometry().bottom() + 1 + 8));
+        QVERIFY(window.width() >= box->geometry().right() + 1 + 4);
+        QVERIFY(window.height() >= under->geometry().bottom() + 1 + 4);
+        QStringList problems = LookProblems(&window);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+
+        // Fitted once, it stays as it is: a second fit moves and grows nothing.
+        const QSize fitted = window.size();
+        QList<QRect> places;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            places << child->geometry();
+        FitToTexts(&window);
+        QCOMPARE(window.size(), fitted);
+        QList<QRect> again;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            again << child->geometry();
+        QCOMPARE(again, places);
+    }
+
+    // The clock picture comes from the icon's own image for the screen's pixel ratio (the
+    // 64-pixel one at twice the scale), not a smaller one stretched.
+    void clockPictureIsDrawnForTheScale() {
+        const auto* picture = Child<QLabel>(*main, "Image1");
+        const QPixmap shown = picture->pixmap();
+        const qreal ratio = main->devicePixelRatioF();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        const int side = qRound(32 * ratio);
+        QCOMPARE(shown.size(), QSize(side, side));
+        QVERIFY2(AppIconSizes().contains(side), "no image drawn for this scale");
+        QImage drawn = QPixmap(u":/orbilo2-%1.png"_s.arg(side)).toImage();
+        drawn.setDevicePixelRatio(ratio);
+        const QImage image = shown.toImage();
+        QCOMPARE(image.format(), drawn.format());
+        QCOMPARE(image, drawn);
+    }
+};
+
+ORBILO_GUI_TEST_MAIN(TestWindowLook)
+
+#include "tst_windowlook.moc"

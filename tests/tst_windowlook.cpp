@@ -4,6 +4,7 @@
 #include "GuiTestBase.h"
 #include "Unit1.h"
 #include "Unit10.h"
+#include "Unit11.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -100,6 +101,7 @@ class TestWindowLook : public TGuiTestBase {
     std::unique_ptr<TForm8> reorder;
     std::unique_ptr<TForm9> preview;
     std::unique_ptr<TForm10> extras;
+    std::unique_ptr<TForm11> meeting;
 
     QWidget* Window(const QString& name) const {
         const QHash<QString, QWidget*> windows = {{u"main"_s, main.get()},
@@ -109,7 +111,8 @@ class TestWindowLook : public TGuiTestBase {
                                                   {u"date format"_s, dateFormat.get()},
                                                   {u"reorder"_s, reorder.get()},
                                                   {u"time preview"_s, preview.get()},
-                                                  {u"extras"_s, extras.get()}};
+                                                  {u"extras"_s, extras.get()},
+                                                  {u"meeting"_s, meeting.get()}};
         return windows.value(name);
     }
 
@@ -131,8 +134,10 @@ private Q_SLOTS:
         reorder = std::make_unique<TForm8>();
         preview = std::make_unique<TForm9>();
         extras = std::make_unique<TForm10>();
+        meeting = std::make_unique<TForm11>();
     }
     void cleanup() {
+        meeting.reset();
         extras.reset();
         preview.reset();
         reorder.reset();
@@ -157,8 +162,9 @@ private Q_SLOTS:
 
     void everyTextShowsWhole_data() {
         QTest::addColumn<QString>("window");
-        for (const QString& name : {u"main"_s, u"people"_s, u"settings"_s, u"about"_s,
-                                    u"date format"_s, u"reorder"_s, u"time preview"_s, u"extras"_s})
+        for (const QString& name :
+             {u"main"_s, u"people"_s, u"settings"_s, u"about"_s, u"date format"_s, u"reorder"_s,
+              u"time preview"_s, u"extras"_s, u"meeting"_s})
             QTest::newRow(qPrintable(name)) << name;
     }
     void everyTextShowsWhole() {

@@ -959,8 +959,7 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), u"Chen & Co in Perth: 21:35 - Orbilo"_s);
         QCOMPARE(Submenu().at(2), u"Chen && Co in Perth = 21:35"_s);
 
-        QVERIFY(
-            EndsProgram([this] { Child<QAction>(*form, "Exit1")->trigger(); }));
+        QVERIFY(EndsProgram([this] { Child<QAction>(*form, "Exit1")->trigger(); }));
         const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000003"_s));
         QVERIFY(saved.contains(u"\"Name3\"=\"Chen & Co\""_s));

@@ -229,6 +229,12 @@ void TestMeeting::ranking_data() {
                                                            Zoned(u"Nora"_s, u"America/New_York"_s)}
                                          << QDate(2026, 2, 16) << 180 << u"2026-02-16T12:00:00Z"_s
                                          << u"1 of 2 in hours; outside: Nora 7:00–10:00"_s;
+    // In autumn Oslo goes back first (25 October), New York a week later: five hours again.
+    QTest::newRow("oslo changed, new york not")
+        << QByteArray("UTC0")
+        << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
+                          Zoned(u"Nora"_s, u"America/New_York"_s)}
+        << QDate(2026, 10, 26) << 180 << u"2026-10-26T13:00:00Z"_s << u"2 of 2 in hours"_s;
     // A night shift from Monday 22:00 is still on in Tokyo's Tuesday morning...
     QTest::newRow("hours past midnight")
         << QByteArray("UTC0")

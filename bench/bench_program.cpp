@@ -21,12 +21,18 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
 
-// A store of 100 people, shown at a refresh every second.
-QString StoreText(const QString& dateFormat) {
+// Zones with summer time on either hemisphere, odd offsets and the date line.
+const char* const Zones[] = {"Europe/Oslo",       "America/New_York",    "Asia/Kolkata",
+                             "Asia/Kathmandu",    "Australia/Lord_Howe", "Pacific/Apia",
+                             "America/Sao_Paulo", "Asia/Tokyo"};
+
+// A store of 100 people, shown at a refresh every second; zoned, each follows a zone.
+QString StoreText(const QString& dateFormat, bool zoned) {
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\n\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
                                   "\"FirstRun\"=\"1/01/2024 09:00:00\"\n"
@@ -43,24 +49,29 @@ QString StoreText(const QString& dateFormat) {
                                "\"DiffH%1\"=%2\n\"DiffM%1\"=%3\n\"Ahead%1\"=%4\n")
                     .arg(n)
                     .arg(dword(n % 13), dword(n % 4 * 15), dword(n % 2));
+        if (zoned)
+            text += QStringLiteral("\"Zone%1\"=\"%2\"\n\"ZoneFor%1\"=\"Person %1\"\n")
+                        .arg(n)
+                        .arg(QLatin1String(Zones[n % std::size(Zones)]));
     }
     return text;
 }
 
-bool WriteStore(const QString& configDir, const QString& dateFormat) {
+bool WriteStore(const QString& configDir, const QString& dateFormat, bool zoned = false) {
     if (!QDir(configDir).mkpath(QStringLiteral("Pelliton")))
         return false;
     QFile file(configDir + QStringLiteral("/Pelliton/Orbilo2.reg"));
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(StoreText(dateFormat).toUtf8()) > 0;
+           file.write(StoreText(dateFormat, zoned).toUtf8()) > 0;
 }
 
 // The main window as the program makes it, over a freshly written store.
-std::unique_ptr<TForm1> StartForm(const QString& dateFormat) {
+std::unique_ptr<TForm1> StartForm(const QString& dateFormat, bool zoned = false) {
     ResetSharedState();
-    Check(WriteStore(qEnvironmentVariable("XDG_CONFIG_HOME"), dateFormat), "store written");
+    Check(WriteStore(qEnvironmentVariable("XDG_CONFIG_HOME"), dateFormat, zoned), "store written");
     auto form = std::make_unique<TForm1>();
     Check(PeopleCount == MaxPeople, "100 people loaded");
+    Check(!zoned || PersonZone(People[MaxPeople]), "people follow their zones");
     QCoreApplication::processEvents();
     return form;
 }
@@ -76,9 +87,10 @@ QString ExpectedLine(int n) {
 }
 
 // Shown, on the running clock, with a format whose text stays the same within a minute.
+// Zoned (argument 1), everyone follows a time zone.
 void RefreshUnchanged(benchmark::State& state) {
     PinNow(std::nullopt);
-    auto form = StartForm(QStringLiteral("h:mm"));
+    auto form = StartForm(QStringLiteral("h:mm"), state.range(0) != 0);
     form->Timer2Timer(nullptr);
     Check(List(*form)->item(MaxPeople - 1)->text() == ExpectedLine(MaxPeople), "refreshed line");
     for (auto _ : state)
@@ -98,11 +110,12 @@ void RefreshUnchangedReadingLines(benchmark::State& state) {
 }
 
 // Shown, with seconds in the format and the clock a second further at every refresh.
+// Zoned (argument 1), everyone follows a time zone.
 void RefreshEveryLine(benchmark::State& state) {
     TDateTime now = EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 9, 0);
     const TDateTime second = EncodeTime(0, 0, 1, 0);
     PinNow(now);
-    auto form = StartForm(QStringLiteral("hh:mm:ss d/m/y"));
+    auto form = StartForm(QStringLiteral("hh:mm:ss d/m/y"), state.range(0) != 0);
     const QString before = List(*form)->item(0)->text();
     PinNow(now += second);
     form->Timer2Timer(nullptr);
@@ -165,10 +178,10 @@ void StoreSave(benchmark::State& state) {
         form->SaveStuff();
 }
 
-// Find a meeting time with everybody: the window worked out and painted as it opens, for
-// the 100 people by 48 half-hours.
+// Find a meeting time with everybody, all following zones: the window worked out and painted
+// as it opens, for the 100 people by 48 half-hours.
 void MeetingOpen(benchmark::State& state) {
-    auto form = StartForm(QStringLiteral("h:mm"));
+    auto form = StartForm(QStringLiteral("h:mm"), true);
     TForm11 meeting(form.get());
     for (auto _ : state) {
         meeting.show();
@@ -181,7 +194,7 @@ void MeetingOpen(benchmark::State& state) {
 
 // One step of scrolling down the meeting grid and its repaint: the target is a frame.
 void MeetingScrollStep(benchmark::State& state) {
-    auto form = StartForm(QStringLiteral("h:mm"));
+    auto form = StartForm(QStringLiteral("h:mm"), true);
     TForm11 meeting(form.get());
     meeting.resize(860, 520);
     meeting.show();
@@ -199,9 +212,9 @@ void MeetingScrollStep(benchmark::State& state) {
 
 BENCHMARK(MeetingOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeetingScrollStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefreshUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshUnchangedReadingLines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RefreshEveryLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefreshEveryLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RefreshMinimised)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(StoreSave)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -202,10 +202,14 @@ def main():
         table.add(f"format engine {title} vs Qt toString, least of 8", "", "",
                   f"{slowest:.1f}x faster", ">= 10x faster", slowest >= 10)
 
-    refresh = [("RefreshUnchanged", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
+    refresh = [("RefreshUnchanged/0", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
+               ("RefreshUnchanged/1",
+                "refresh 100 zoned people, shown, no text changes (CPU)", 100e-6),
                ("RefreshUnchangedReadingLines",
                 "refresh 100 people, shown, no text changes, lines read (CPU)", 100e-6),
-               ("RefreshEveryLine", "refresh 100 people, shown, every line changes (CPU)", 2e-3),
+               ("RefreshEveryLine/0", "refresh 100 people, shown, every line changes (CPU)", 2e-3),
+               ("RefreshEveryLine/1",
+                "refresh 100 zoned people, shown, every line changes (CPU)", 2e-3),
                ("RefreshMinimised", "refresh 100 people, minimised, People submenu (CPU)", None)]
     for name, figure, target in refresh:
         cpu = program[name]["cpu"]

@@ -104,10 +104,10 @@ TForm2::TForm2(QWidget* parent)
     connect(ZoneMatchList(), &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListBox2Click(ZoneMatchList()->row(item)); });
     connect(TimeZoneButton(), &QRadioButton::toggled, this, &TForm2::ShowZoneChoice);
-    for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
-        HoursFromChoice()->addItem(ClockText(minute), minute);
-        HoursToChoice()->addItem(ClockText(minute), minute);
-    }
+    hours_ = std::make_unique<TWorkHoursControls>(HoursFromChoice(), HoursToChoice(),
+                                                  std::array{ui->DayBox1, ui->DayBox2, ui->DayBox3,
+                                                             ui->DayBox4, ui->DayBox5, ui->DayBox6,
+                                                             ui->DayBox7});
     connect(OwnHoursBox(), &QCheckBox::toggled, this, &TForm2::ShowHoursChoice);
 }
 
@@ -202,12 +202,7 @@ QComboBox* TForm2::HoursToChoice() const {
 }
 
 QCheckBox* TForm2::WorkDayBox(int bit) const {
-    QCheckBox* const boxes[] = {ui->DayBox1, ui->DayBox2, ui->DayBox3, ui->DayBox4,
-                                ui->DayBox5, ui->DayBox6, ui->DayBox7};
-    int day = 0;
-    while (day < 6 && (1 << day) != bit)
-        ++day;
-    return boxes[day];
+    return hours_->DayBox(bit);
 }
 
 QLabel* TForm2::ZoneSummaryLabel() const {
@@ -422,32 +417,19 @@ void TForm2::LoadPerson(int n) {
 // Without hours of their own, the editor shows the planning hours greyed, as a start.
 void TForm2::ShowHours(const TPerson& person) {
     const std::optional<TWorkHours> own = OwnWorkHours(person);
-    const TWorkHours shown = own.value_or(DefaultWorkHours);
-    HoursFromChoice()->setCurrentIndex(HoursFromChoice()->findData(shown.From));
-    HoursToChoice()->setCurrentIndex(HoursToChoice()->findData(shown.To));
-    for (int bit = Monday; bit <= Sunday; bit <<= 1)
-        WorkDayBox(bit)->setChecked(shown.Days & bit);
+    hours_->Show(own.value_or(DefaultWorkHours));
     OwnHoursBox()->setChecked(own.has_value());
     ShowHoursChoice();
 }
 
 void TForm2::ShowHoursChoice() {
-    const bool own = OwnHoursBox()->isChecked();
-    HoursFromChoice()->setEnabled(own);
-    HoursToChoice()->setEnabled(own);
-    for (int bit = Monday; bit <= Sunday; bit <<= 1)
-        WorkDayBox(bit)->setEnabled(own);
+    hours_->SetEnabled(OwnHoursBox()->isChecked());
 }
 
 std::optional<TWorkHours> TForm2::EditedHours() const {
     if (!OwnHoursBox()->isChecked())
         return std::nullopt;
-    TWorkHours hours{HoursFromChoice()->currentData().toInt(),
-                     HoursToChoice()->currentData().toInt(), 0};
-    for (int bit = Monday; bit <= Sunday; bit <<= 1)
-        if (WorkDayBox(bit)->isChecked())
-            hours.Days |= bit;
-    return hours;
+    return hours_->Hours();
 }
 
 // Stops at the first box that holds no number: the fields before it are written already.

@@ -4,6 +4,7 @@
 #include "PlainDialog.h"
 #include "ProgramWindow.h"
 #include "Unit6.h"
+#include "WorkHoursControls.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm2> ui;
+    std::unique_ptr<TWorkHoursControls> hours_;
     std::function<void()> selectionStep_; // ListBox1Click, its failure shown in an error box
     bool leftButtonDown_ = false;         // a left press on the list, until its release
     bool pressedOnLine_ = false;          // that press was on a line

@@ -33,27 +33,18 @@ TForm4::TForm4(QWidget* parent)
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
     ExtrasCorner()->installEventFilter(this);
-    for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
-        PlanFromChoice()->addItem(ClockText(minute), minute);
-        PlanToChoice()->addItem(ClockText(minute), minute);
-    }
+    hours_ = std::make_unique<TWorkHoursControls>(PlanFromChoice(), PlanToChoice(),
+                                                  std::array{ui->DayBox1, ui->DayBox2, ui->DayBox3,
+                                                             ui->DayBox4, ui->DayBox5, ui->DayBox6,
+                                                             ui->DayBox7});
 }
 
 TForm4::~TForm4() = default;
 
 TForm4::TChoice TForm4::Choice() const {
-    TWorkHours hours{PlanFromChoice()->currentData().toInt(), PlanToChoice()->currentData().toInt(),
-                     0};
-    for (int bit = Monday; bit <= Sunday; bit <<= 1)
-        if (DayBox(bit)->isChecked())
-            hours.Days |= bit;
-    return {OnTopBox()->isChecked(),
-            SavePosBox()->isChecked(),
-            DelayBar()->value(),
-            DelayMBar()->value(),
-            TrayBox()->isChecked(),
-            PeopleMenuBox()->isChecked(),
-            hours};
+    return {OnTopBox()->isChecked(), SavePosBox()->isChecked(), DelayBar()->value(),
+            DelayMBar()->value(),    TrayBox()->isChecked(),    PeopleMenuBox()->isChecked(),
+            hours_->Hours()};
 }
 
 QComboBox* TForm4::PlanFromChoice() const {
@@ -65,12 +56,7 @@ QComboBox* TForm4::PlanToChoice() const {
 }
 
 QCheckBox* TForm4::DayBox(int bit) const {
-    QCheckBox* const boxes[] = {ui->DayBox1, ui->DayBox2, ui->DayBox3, ui->DayBox4,
-                                ui->DayBox5, ui->DayBox6, ui->DayBox7};
-    int day = 0;
-    while (day < 6 && (1 << day) != bit)
-        ++day;
-    return boxes[day];
+    return hours_->DayBox(bit);
 }
 
 QCheckBox* TForm4::OnTopBox() const {
@@ -141,10 +127,7 @@ void TForm4::FormActivate() {
     TrayBox()->setChecked(Tray);
     PeopleMenuBox()->setChecked(PeopleMenu);
     PeopleMenuBox()->setEnabled(Tray);
-    PlanFromChoice()->setCurrentIndex(PlanFromChoice()->findData(DefaultWorkHours.From));
-    PlanToChoice()->setCurrentIndex(PlanToChoice()->findData(DefaultWorkHours.To));
-    for (int bit = Monday; bit <= Sunday; bit <<= 1)
-        DayBox(bit)->setChecked(DefaultWorkHours.Days & bit);
+    hours_->Show(DefaultWorkHours);
 #ifdef Q_OS_WIN
     AutostartBox()->hide();
 #else

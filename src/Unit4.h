@@ -4,6 +4,7 @@
 #include "ProgramWindow.h"
 #include "StoredValues.h"
 #include "WorkHours.h"
+#include "WorkHoursControls.h"
 
 #include <memory>
 
@@ -70,6 +71,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm4> ui;
+    std::unique_ptr<TWorkHoursControls> hours_;
 };
 
 // "1 second", "2 seconds".

@@ -92,11 +92,11 @@ std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QString& n
 // The best starts for the group, each as its headline and the start in everybody's time.
 void PrintBestSlots(QTextStream& out, const std::vector<const TPerson*>& group, QDate date,
                     int length, const TDateTimeFormat& format) {
-    const std::vector<TMeetingSlot> slots = RankedSlots(group, HalfHoursOfDay(date), length);
-    for (size_t i = 0; i < slots.size() && i < BestSlotsShown; ++i) {
+    const std::vector<TMeetingSlot> ranked = RankedSlots(group, HalfHoursOfDay(date), length);
+    for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
         if (i > 0)
             out << u'\n';
-        out << SlotHeadline(slots[i], group, length) << u'\n' << SlotText(slots[i], group, format)
+        out << SlotHeadline(ranked[i], group, length) << u'\n' << SlotText(ranked[i], group, format)
             << u'\n';
     }
 }

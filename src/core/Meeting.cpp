@@ -107,8 +107,8 @@ std::vector<qint64> HalfHoursOfDay(QDate date) {
 
 std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
                                       const std::vector<qint64>& starts, int lengthMinutes) {
-    std::vector<TMeetingSlot> slots;
-    slots.reserve(starts.size());
+    std::vector<TMeetingSlot> ranked;
+    ranked.reserve(starts.size());
     for (const qint64 start : starts) {
         TMeetingSlot slot;
         slot.Start = start;
@@ -126,16 +126,16 @@ std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
             if (InsideThroughout(AwakeHours, first, end))
                 ++slot.Awake;
         }
-        slots.push_back(std::move(slot));
+        ranked.push_back(std::move(slot));
     }
-    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) {
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         if (a.InHours != b.InHours)
             return a.InHours > b.InHours;
         if (a.Awake != b.Awake)
             return a.Awake > b.Awake;
         return a.Start < b.Start;
     });
-    return slots;
+    return ranked;
 }
 
 QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,

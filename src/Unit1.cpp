@@ -360,12 +360,9 @@ void TForm1::TimePreview2Click() {
     Form9->exec();
 }
 
-// The planner is made when first asked for: most runs never open it, and the start-up
-// should not pay for its grid.
 void TForm1::FindMeeting1Click() {
-    if (!Form11)
-        new TForm11(this);
-    Form11->exec();
+    if (Form11)
+        Form11->exec();
 }
 
 void TForm1::FindMeeting2Click() {

@@ -27,7 +27,7 @@ qint64 Instant(const QString& iso) {
     return QDateTime::fromString(iso, Qt::ISODate).toMSecsSinceEpoch();
 }
 
-// "9:00-17:00 Mon-Fri" style hours from a short spec: "from-to/days".
+// Working hours as the table rows write them: from and to in minutes after midnight, days as bits.
 TWorkHours Hours(int from, int to, int days) {
     return TWorkHours{from, to, days};
 }

@@ -10,7 +10,7 @@
 #include "ShownTexts.h"
 #include "StoreIO.h"
 #include "Unit1.h"
-#include "Unit11.h"
+#include "MeetingWindow.h"
 #include "Unit6.h"
 
 #include <QDir>
@@ -182,7 +182,7 @@ void StoreSave(benchmark::State& state) {
 // as it opens, for the 100 people by 48 half-hours.
 void MeetingOpen(benchmark::State& state) {
     auto form = StartForm(QStringLiteral("h:mm"), true);
-    TForm11 meeting(form.get());
+    TMeetingWindow meeting(form.get());
     for (auto _ : state) {
         meeting.show();
         meeting.Grid()->viewport()->repaint();
@@ -195,7 +195,7 @@ void MeetingOpen(benchmark::State& state) {
 // One step of scrolling down the meeting grid and its repaint: the target is a frame.
 void MeetingScrollStep(benchmark::State& state) {
     auto form = StartForm(QStringLiteral("h:mm"), true);
-    TForm11 meeting(form.get());
+    TMeetingWindow meeting(form.get());
     meeting.resize(860, 520);
     meeting.show();
     QCoreApplication::processEvents();

@@ -3,7 +3,7 @@
 
 #include "Clock.h"
 #include "FormatSettings.h"
-#include "Meeting.h"
+#include "MeetingTexts.h"
 #include "Registry.h"
 #include "StoreFixture.h"
 #include "StoreIO.h"

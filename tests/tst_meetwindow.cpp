@@ -8,7 +8,7 @@
 #include "Meeting.h"
 #include "ShownTexts.h"
 #include "Unit1.h"
-#include "Unit11.h"
+#include "MeetingWindow.h"
 #include "Unit4.h"
 #include "Unit6.h"
 
@@ -62,13 +62,13 @@ class TestMeetWindow : public TGuiTestBase {
 
     FakeNotifyArea::Log tray;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm11> meeting;
+    std::unique_ptr<TMeetingWindow> meeting;
     QByteArray savedZone_;
 
     void Start(const QString& values) {
         Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
-        meeting = std::make_unique<TForm11>(form.get());
+        meeting = std::make_unique<TMeetingWindow>(form.get());
     }
     void Refresh() { form->Timer2Timer(nullptr); }
     // A selection of people by their rows, whatever an earlier test left chosen.
@@ -190,7 +190,7 @@ void TestMeetWindow::menusOpenTheWindow() {
         QCOMPARE(find->text(), u"Find a meeting time..."_s);
         bool opened = false;
         WithModal([find] { find->trigger(); },
-                  [&opened] { opened = QApplication::activeModalWidget() == Form11; });
+                  [&opened] { opened = QApplication::activeModalWidget() == MeetingWindow; });
         QVERIFY2(opened, menu);
     }
 }

@@ -59,7 +59,11 @@ class TestStore : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { ResetSharedState(); }
+    // A running program never holds an empty format: the load gives the default for it.
+    void init() {
+        ResetSharedState();
+        DFormat = Stored::DFormat.Default;
+    }
 
     void noKeyGivesDefaults() {
         StoreFixture store;
@@ -102,7 +106,10 @@ private Q_SLOTS:
             << QString(all).replace(u"\"Top\"=dword:00000020"_s, u"\"Top\"=\"20\""_s) << 200
             << false << true << 3 << 4 << u"h:mm"_s;
         QTest::newRow("only DFormat missing") << QString(all).remove(u"\"DFormat\"=\"h:mm\"\n"_s)
-                                              << 16 << true << true << 3 << 4 << QString();
+                                              << 16 << true << true << 3 << 4 << u"c"_s;
+        QTest::newRow("DFormat empty")
+            << QString(all).replace(u"\"DFormat\"=\"h:mm\""_s, u"\"DFormat\"=\"\""_s) << 16
+            << true << true << 3 << 4 << u"c"_s;
         QTest::newRow("DelayM missing") << QString(all).remove(u"\"DelayM\"=dword:00000004\n"_s)
                                         << 16 << true << false << 1 << 2 << u"c"_s;
         QTest::newRow("negative delays")

@@ -676,7 +676,7 @@ void TestTrayIcon::systemAreaWithoutTrayHost() {
     Application->Minimize();
     QVERIFY(form_->isVisible());
 
-    SystemNotifyArea area;
+    TSystemNotifyArea area;
     QVERIFY(!area.Present());
     TNotifyIconRecord record{FilledIcon(Qt::green), Title, true};
     area.Modify(record); // before any add: nothing to change

@@ -4,7 +4,7 @@
 #include "GuiTestBase.h"
 #include "Unit1.h"
 #include "Unit10.h"
-#include "Unit11.h"
+#include "MeetingWindow.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -101,7 +101,7 @@ class TestWindowLook : public TGuiTestBase {
     std::unique_ptr<TForm8> reorder;
     std::unique_ptr<TForm9> preview;
     std::unique_ptr<TForm10> extras;
-    std::unique_ptr<TForm11> meeting;
+    std::unique_ptr<TMeetingWindow> meeting;
 
     QWidget* Window(const QString& name) const {
         const QHash<QString, QWidget*> windows = {{u"main"_s, main.get()},
@@ -134,7 +134,7 @@ private Q_SLOTS:
         reorder = std::make_unique<TForm8>();
         preview = std::make_unique<TForm9>();
         extras = std::make_unique<TForm10>();
-        meeting = std::make_unique<TForm11>();
+        meeting = std::make_unique<TMeetingWindow>();
     }
     void cleanup() {
         meeting.reset();

@@ -1,6 +1,7 @@
 #include "Clock.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -96,4 +97,19 @@ TDateTime Now() {
     if (const auto* local = std::get_if<TDateTime>(&Pinned()))
         return *local; // the common case in tests, without the zone lookup
     return ReadClock().Local;
+}
+
+TLocalOffsets::TLocalOffsets(const TClockReading& clock)
+    : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {}
+
+int TLocalOffsets::OffsetAt(qint64 utcMSecs) const {
+    return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;
+}
+
+std::optional<qint64> TLocalOffsets::NextChange(qint64 utcMSecs) const {
+    return zone_.NextChange(utcMSecs);
+}
+
+QList<int> TLocalOffsets::OffsetsForWallTime(qint64 wallMSecs) const {
+    return zone_.IsValid() ? zone_.OffsetsForWallTime(wallMSecs) : QList<int>{now_};
 }

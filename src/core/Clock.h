@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DateTime.h"
+#include "ZoneOffsets.h"
 
+#include <QList>
 #include <QtGlobal>
 #include <optional>
 
@@ -24,6 +26,20 @@ TClockReading ClockAt(qint64 utcMSecs);
 TDateTime UtcDateTime(qint64 utcMSecs);
 // Our local offset from UTC at the reading's instant, in seconds east.
 int LocalOffsetSeconds(const TClockReading& reading);
+
+// Our own zone's offsets: the system zone's when Qt knows it, otherwise the present offset
+// held steady (a zone given as a rule in TZ, say).
+class TLocalOffsets {
+public:
+    explicit TLocalOffsets(const TClockReading& clock);
+    int OffsetAt(qint64 utcMSecs) const;
+    std::optional<qint64> NextChange(qint64 utcMSecs) const;
+    QList<int> OffsetsForWallTime(qint64 wallMSecs) const;
+
+private:
+    TZoneOffsets zone_;
+    int now_;
+};
 
 // Tests pin the clock; std::nullopt lets it run again. PinNow fixes our local date-time
 // (its instant follows from the local zone); PinInstant fixes the instant, and our local

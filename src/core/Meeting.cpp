@@ -1,10 +1,8 @@
 #include "Meeting.h"
 
 #include "Clock.h"
-#include "ShownTexts.h"
 
 #include <QDateTime>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -17,29 +15,6 @@ qint64 PersonWallMSecs(const TPerson& person, qint64 utcMSecs) {
 }
 
 } // namespace
-
-std::optional<TWorkHours> OwnWorkHours(const TPerson& person) {
-    if (!person.WorkFrom || !person.WorkTo || !person.WorkDays || person.WorkFor != person.Name)
-        return std::nullopt;
-    const TWorkHours hours{*person.WorkFrom, *person.WorkTo, *person.WorkDays};
-    return IsValidWorkHours(hours) ? std::optional(hours) : std::nullopt;
-}
-
-TWorkHours WorkHoursOf(const TPerson& person) {
-    return OwnWorkHours(person).value_or(DefaultWorkHours);
-}
-
-void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
-    if (!hours) {
-        person.WorkFrom = person.WorkTo = person.WorkDays = std::nullopt;
-        person.WorkFor.clear();
-        return;
-    }
-    person.WorkFrom = hours->From;
-    person.WorkTo = hours->To;
-    person.WorkDays = hours->Days;
-    person.WorkFor = person.Name;
-}
 
 qint64 PersonWallMinute(const TPerson& person, qint64 utcMSecs) {
     return WallMinutes(PersonTime(person, ClockAt(utcMSecs)));
@@ -68,32 +43,10 @@ TReachable Reachability(const TPerson& person, const TClockReading& clock) {
     return {false, InstantOfWallMinute(person, clock.UtcMSecs, *back)};
 }
 
-QString ReachableTip(const TPerson& person, const TClockReading& clock) {
-    const TReachable state = Reachability(person, clock);
-    if (state.Inside)
-        return {};
-    QString tip = QStringLiteral("outside working hours (%1)").arg(HoursText(WorkHoursOf(person)));
-    if (state.ChangesAt)
-        tip += QStringLiteral(", back in ") + WaitText(*state.ChangesAt - clock.UtcMSecs);
-    return tip;
-}
-
 THourKind HourKind(const TPerson& person, qint64 wallMinute) {
     if (ShiftAt(WorkHoursOf(person), wallMinute))
         return THourKind::Working;
     return ShiftAt(AwakeHours, wallMinute) ? THourKind::Awake : THourKind::Night;
-}
-
-QString HourKindText(THourKind kind) {
-    switch (kind) {
-    case THourKind::Working:
-        return QStringLiteral("working hours");
-    case THourKind::Awake:
-        return QStringLiteral("awake");
-    case THourKind::Night:
-        break;
-    }
-    return QStringLiteral("night");
 }
 
 std::vector<qint64> HalfHoursOfDay(QDate date) {
@@ -136,33 +89,4 @@ std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
         return a.Start < b.Start;
     });
     return ranked;
-}
-
-QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
-                     int lengthMinutes) {
-    QString text = QStringLiteral("%1 of %2 in hours").arg(slot.InHours).arg(group.size());
-    if (slot.Outside.empty())
-        return text;
-    QStringList outside;
-    for (const int i : slot.Outside) {
-        const TPerson& person = *group[static_cast<size_t>(i)];
-        const auto minuteOfDay = [](qint64 wall) {
-            return static_cast<int>((wall % MinutesPerDay + MinutesPerDay) % MinutesPerDay);
-        };
-        const qint64 from = PersonWallMinute(person, slot.Start);
-        const qint64 to = PersonWallMinute(person, slot.Start + lengthMinutes * MinuteMSecs);
-        outside << person.Name + u' ' + ClockText(minuteOfDay(from)) + QChar(0x2013) +
-                       ClockText(minuteOfDay(to));
-    }
-    return text + QStringLiteral("; outside: ") + outside.join(QStringLiteral(", "));
-}
-
-QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
-                 const TDateTimeFormat& format) {
-    const TClockReading clock = ClockAt(slot.Start);
-    QStringList lines;
-    TFormattedText time;
-    for (const TPerson* person : group)
-        lines << PersonLine(*person, PersonTimeText(*person, clock, format, time));
-    return lines.join(u'\n');
 }

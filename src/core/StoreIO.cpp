@@ -164,6 +164,9 @@ void LoadSettings(TRegistry& reg) {
         LoadSettingsGroup(reg, TLoadGroup::Settings);
     } catch (const ERegistryException&) {
     }
+    // An empty format would show nothing: it stands for the default one.
+    if (DFormat.isEmpty())
+        DFormat = Stored::DFormat.Default;
     // Each planning value on its own: a damaged one falls back alone, and hours that make
     // no sense together fall back as a whole.
     ForEachPlanningValue([&reg](const auto& bound) {

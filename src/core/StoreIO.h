@@ -21,7 +21,9 @@ void LoadSavePos(TRegistry& reg);         // SavePos
 TWindowBounds LoadBounds(TRegistry& reg); // bounds and Hidden; call only when SavePos
 // The bounds as stored, or the defaults; nothing else is read or changed.
 TWindowBounds StoredBounds(TRegistry& reg);
-void LoadSettings(TRegistry& reg); // OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat
+// OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat (an empty one stands for the default) and
+// the planning hours.
+void LoadSettings(TRegistry& reg);
 // PeopleCount. A count that is missing while people are stored, not a number, negative or
 // above MaxPeople is damaged: the people stored one after another from slot 1 are counted
 // instead, and a text for the user says so.

@@ -48,6 +48,29 @@ const TZoneOffsets* PersonZone(const TPerson& person) {
     return person.ZoneRules.IsValid() ? &person.ZoneRules : nullptr;
 }
 
+std::optional<TWorkHours> OwnWorkHours(const TPerson& person) {
+    if (!person.WorkFrom || !person.WorkTo || !person.WorkDays || person.WorkFor != person.Name)
+        return std::nullopt;
+    const TWorkHours hours{*person.WorkFrom, *person.WorkTo, *person.WorkDays};
+    return IsValidWorkHours(hours) ? std::optional(hours) : std::nullopt;
+}
+
+TWorkHours WorkHoursOf(const TPerson& person) {
+    return OwnWorkHours(person).value_or(DefaultWorkHours);
+}
+
+void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
+    if (!hours) {
+        person.WorkFrom = person.WorkTo = person.WorkDays = std::nullopt;
+        person.WorkFor.clear();
+        return;
+    }
+    person.WorkFrom = hours->From;
+    person.WorkTo = hours->To;
+    person.WorkDays = hours->Days;
+    person.WorkFor = person.Name;
+}
+
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock) {
     if (const TZoneOffsets* zone = PersonZone(person))
         return UtcDateTime(clock.UtcMSecs) + zone->OffsetAt(clock.UtcMSecs) / 86400.0;

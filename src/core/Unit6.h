@@ -43,6 +43,12 @@ struct TPerson {
 bool HasOwnZone(const TPerson& person);
 // The person's own zone when it applies and this system knows it, otherwise nullptr.
 const TZoneOffsets* PersonZone(const TPerson& person);
+// The person's own hours when they were set for this person and make sense; otherwise none.
+std::optional<TWorkHours> OwnWorkHours(const TPerson& person);
+// The person's own hours, or the default ones planning assumes.
+TWorkHours WorkHoursOf(const TPerson& person);
+// Gives the person hours of their own (tied to their present name), or takes them away.
+void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours);
 
 constexpr int MaxPeople = 100;
 

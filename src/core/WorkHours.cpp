@@ -30,6 +30,10 @@ qint64 WallMinutes(TDateTime wall) {
     return static_cast<qint64>(std::floor(wall * MinutesPerDay + 1e-6));
 }
 
+int MinuteOfDay(qint64 wallMinute) {
+    return static_cast<int>(wallMinute - FloorDiv(wallMinute, MinutesPerDay) * MinutesPerDay);
+}
+
 int DayBit(qint64 wallMinute) {
     // Day 0, 1899-12-30, was a Saturday: the sixth day from Monday.
     const qint64 day = FloorDiv(wallMinute, MinutesPerDay);

@@ -37,6 +37,8 @@ bool IsValidWorkHours(const TWorkHours& hours);
 
 // A wall time as whole minutes; seconds are dropped, so 16:59:59 is still 16:59.
 qint64 WallMinutes(TDateTime wall);
+// The minute of its day, 0 to 1439, of a wall minute.
+int MinuteOfDay(qint64 wallMinute);
 // The day's bit (Monday = 1 ... Sunday = 64) of a wall minute.
 int DayBit(qint64 wallMinute);
 

@@ -1,7 +1,6 @@
 #include "ZoneTexts.h"
 
 #include <QStringList>
-#include <QTimeZone>
 #include <algorithm>
 #include <cstdlib>
 
@@ -39,21 +38,6 @@ NextDifferenceChange(const TZoneOffsets& zone, const TClockReading& clock, int d
 }
 
 } // namespace
-
-TLocalOffsets::TLocalOffsets(const TClockReading& clock)
-    : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {}
-
-int TLocalOffsets::OffsetAt(qint64 utcMSecs) const {
-    return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;
-}
-
-std::optional<qint64> TLocalOffsets::NextChange(qint64 utcMSecs) const {
-    return zone_.NextChange(utcMSecs);
-}
-
-QList<int> TLocalOffsets::OffsetsForWallTime(qint64 wallMSecs) const {
-    return zone_.IsValid() ? zone_.OffsetsForWallTime(wallMSecs) : QList<int>{now_};
-}
 
 QString DifferenceText(int differenceSeconds) {
     if (differenceSeconds / 60 == 0)

@@ -7,20 +7,6 @@
 
 // What the program says about people who follow a time zone.
 
-// Our own zone's offsets: the system zone's when Qt knows it, otherwise the present offset
-// held steady (a zone given as a rule in TZ, say).
-class TLocalOffsets {
-public:
-    explicit TLocalOffsets(const TClockReading& clock);
-    int OffsetAt(qint64 utcMSecs) const;
-    std::optional<qint64> NextChange(qint64 utcMSecs) const;
-    QList<int> OffsetsForWallTime(qint64 wallMSecs) const;
-
-private:
-    TZoneOffsets zone_;
-    int now_;
-};
-
 // "1:00 ahead of you", "5:30 behind you", "the same time as you".
 QString DifferenceText(int differenceSeconds);
 // For a person who follows a zone: "UTC+02:00, 1:00 ahead of you", and on a second line

@@ -102,11 +102,11 @@ std::optional<TNotifyArea::Mouse> MouseFromActivation(QSystemTrayIcon::Activatio
     }
 }
 
-SystemNotifyArea::SystemNotifyArea() = default;
+TSystemNotifyArea::TSystemNotifyArea() = default;
 
-SystemNotifyArea::~SystemNotifyArea() = default;
+TSystemNotifyArea::~TSystemNotifyArea() = default;
 
-bool SystemNotifyArea::Present() const {
+bool TSystemNotifyArea::Present() const {
     if (!qtAskedAboutTray) {
         if (!TrayRunning())
             return false;
@@ -115,7 +115,7 @@ bool SystemNotifyArea::Present() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool SystemNotifyArea::Add(const TNotifyIconRecord& record) {
+bool TSystemNotifyArea::Add(const TNotifyIconRecord& record) {
     // A new icon for each add: Qt fixes an icon's kind of tray when it makes it, and the tray
     // may have changed since the last one. Made only here, so a program that never goes to
     // the tray pays nothing for it.
@@ -140,7 +140,7 @@ bool SystemNotifyArea::Add(const TNotifyIconRecord& record) {
     return added;
 }
 
-void SystemNotifyArea::Modify(const TNotifyIconRecord& record) {
+void TSystemNotifyArea::Modify(const TNotifyIconRecord& record) {
     if (!icon_)
         return;
     // This runs on every refresh while minimised: only pass on what has changed.
@@ -153,11 +153,11 @@ void SystemNotifyArea::Modify(const TNotifyIconRecord& record) {
         icon_->setContextMenu(record.Menu);
 }
 
-void SystemNotifyArea::Delete(const TNotifyIconRecord&) {
+void TSystemNotifyArea::Delete(const TNotifyIconRecord&) {
     DropIcon();
 }
 
-void SystemNotifyArea::DropIcon() {
+void TSystemNotifyArea::DropIcon() {
     if (!icon_)
         return;
     // Often asked from inside the icon's own activation (a click that restores the window),

@@ -46,10 +46,10 @@ std::optional<TNotifyArea::Mouse> MouseFromActivation(QSystemTrayIcon::Activatio
                                                       const QRect& iconGeometry);
 
 // The real notification area, through QSystemTrayIcon.
-class SystemNotifyArea : public TNotifyArea {
+class TSystemNotifyArea : public TNotifyArea {
 public:
-    SystemNotifyArea();
-    ~SystemNotifyArea() override;
+    TSystemNotifyArea();
+    ~TSystemNotifyArea() override;
     bool Present() const override;
     bool Add(const TNotifyIconRecord& record) override;
     void Modify(const TNotifyIconRecord& record) override;

@@ -35,6 +35,3 @@ public:
     // otherwise.
     virtual QString Problem() const { return QString(); }
 };
-
-// The program's store: the Windows registry on Windows, otherwise the .reg file at storePath.
-std::unique_ptr<THive> MakeHive(const QString& storePath, TStoreAccess access);

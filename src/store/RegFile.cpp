@@ -13,7 +13,7 @@ const QString HexStringPrefix = QStringLiteral("hex(1):");
 
 // Names are nearly always ASCII, where folding is lowering A-Z: done here, it costs a
 // fraction of the full folding, which every store lookup would otherwise pay.
-QString folded(const QString& name) {
+QString Folded(const QString& name) {
     QString result = name;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const char16_t c = std::as_const(result)[i].unicode();
@@ -25,7 +25,7 @@ QString folded(const QString& name) {
     return result;
 }
 
-bool isHexDigits(QStringView text) {
+bool IsHexDigits(QStringView text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
@@ -35,12 +35,12 @@ bool isHexDigits(QStringView text) {
 }
 
 // A reason for refusing the file, with the 1-based line number.
-QString lineError(qsizetype index, const QString& what) {
+QString LineError(qsizetype index, const QString& what) {
     return QStringLiteral("line %1 %2").arg(index + 1).arg(what);
 }
 
 // Whether the first line that is not blank is the REGEDIT4 header.
-bool isOldExport(QByteArrayView data) {
+bool IsOldExport(QByteArrayView data) {
     while (!data.isEmpty()) {
         const qsizetype end = data.indexOf('\n');
         const QByteArrayView line = data.first(end < 0 ? data.size() : end).trimmed();
@@ -70,7 +70,7 @@ QString fromWindows1252(QByteArrayView data) {
 // Text that is not valid in its encoding is refused rather than replaced, so that a rewrite
 // cannot lose it. A REGEDIT4 export that is not UTF-8 is older than Unicode exports: it is in
 // the ANSI code page, taken as Windows-1252.
-std::optional<QString> decode(QByteArrayView data, QString* error) {
+std::optional<QString> Decode(QByteArrayView data, QString* error) {
     if (data.startsWith("\xFF\xFE")) {
         data = data.sliced(2);
         QStringDecoder decoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
@@ -82,7 +82,7 @@ std::optional<QString> decode(QByteArrayView data, QString* error) {
         while (bad + 1 < lines.size() && QStringView(lines[bad]).isValidUtf16())
             ++bad;
         if (error)
-            *error = lineError(bad, QStringLiteral("is not valid UTF-16 text"));
+            *error = LineError(bad, QStringLiteral("is not valid UTF-16 text"));
         return std::nullopt;
     }
 
@@ -93,7 +93,7 @@ std::optional<QString> decode(QByteArrayView data, QString* error) {
     const QString text = decoder(data);
     if (!decoder.hasError())
         return text;
-    if (!utf8Bom && isOldExport(data))
+    if (!utf8Bom && IsOldExport(data))
         return fromWindows1252(data);
     const QList<QByteArray> lines = data.toByteArray().split('\n');
     qsizetype bad = 0;
@@ -104,11 +104,11 @@ std::optional<QString> decode(QByteArrayView data, QString* error) {
             break;
     }
     if (error)
-        *error = lineError(bad, QStringLiteral("is not valid UTF-8 text"));
+        *error = LineError(bad, QStringLiteral("is not valid UTF-8 text"));
     return std::nullopt;
 }
 
-QStringView withoutTrailingCr(QStringView line) {
+QStringView WithoutTrailingCr(QStringView line) {
     while (line.endsWith(u'\r'))
         line.chop(1);
     return line;
@@ -117,7 +117,7 @@ QStringView withoutTrailingCr(QStringView line) {
 // Reads a quoted text from just after its opening quote. \\ and \" stand for \ and ";
 // any other backslash is kept with the character after it. Returns the position just after
 // the closing quote, or -1 when the quote is not closed.
-qsizetype readQuoted(QStringView line, qsizetype from, QString& text) {
+qsizetype ReadQuoted(QStringView line, qsizetype from, QString& text) {
     text.clear();
     qsizetype run = from; // the start of the text not taken yet
     for (qsizetype i = from; i < line.size(); ++i) {
@@ -134,7 +134,7 @@ qsizetype readQuoted(QStringView line, qsizetype from, QString& text) {
     return -1;
 }
 
-void appendQuoted(QString& out, const QString& text) {
+void AppendQuoted(QString& out, const QString& text) {
     out += u'"';
     for (const QChar c : text) {
         if (c == u'\\' || c == u'"')
@@ -146,7 +146,7 @@ void appendQuoted(QString& out, const QString& text) {
 
 // hex(1): a string as UTF-16LE bytes, usually with its terminating NUL, possibly over
 // several lines each ending in "\". Nothing when the bytes do not make a string.
-std::optional<QString> decodeHexString(QStringView data) {
+std::optional<QString> DecodeHexString(QStringView data) {
     QString digits;
     const QList<QStringView> lines = data.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -165,7 +165,7 @@ std::optional<QString> decodeHexString(QStringView data) {
     if (bytes.size() % 2 != 0)
         return std::nullopt;
     for (const QStringView byte : bytes) {
-        if (byte.isEmpty() || byte.size() > 2 || !isHexDigits(byte))
+        if (byte.isEmpty() || byte.size() > 2 || !IsHexDigits(byte))
             return std::nullopt;
     }
     QString text;
@@ -177,7 +177,7 @@ std::optional<QString> decodeHexString(QStringView data) {
     return text;
 }
 
-void appendHexString(QString& out, const QString& text) {
+void AppendHexString(QString& out, const QString& text) {
     const auto appendByte = [&out](unsigned byte) {
         out += QLatin1Char("0123456789abcdef"[byte >> 4]);
         out += QLatin1Char("0123456789abcdef"[byte & 0xF]);
@@ -193,7 +193,7 @@ void appendHexString(QString& out, const QString& text) {
 
 // A control character would break the value's line, and text that is not valid UTF-16
 // would not survive UTF-8: such strings are written in hex.
-bool needsHex(const QString& text) {
+bool NeedsHex(const QString& text) {
     for (const QChar c : text) {
         if (c.unicode() < 0x20)
             return true;
@@ -202,31 +202,31 @@ bool needsHex(const QString& text) {
 }
 
 // `written` is everything after "=", with any continuation lines.
-TRegValue parseValue(const QString& written) {
+TRegValue ParseValue(const QString& written) {
     const QStringView trimmed = QStringView(written).trimmed();
     if (trimmed.startsWith(u'"')) {
         TRegValue value;
-        if (readQuoted(trimmed, 1, value.text) == trimmed.size())
+        if (ReadQuoted(trimmed, 1, value.text) == trimmed.size())
             return value;
     } else if (trimmed.startsWith(DwordPrefix, Qt::CaseInsensitive)) {
         const QStringView digits = trimmed.sliced(DwordPrefix.size());
-        if (!digits.isEmpty() && digits.size() <= 8 && isHexDigits(digits))
+        if (!digits.isEmpty() && digits.size() <= 8 && IsHexDigits(digits))
             return TRegValue::Integer(qint32(digits.toUInt(nullptr, 16)));
     } else if (trimmed.startsWith(HexStringPrefix, Qt::CaseInsensitive)) {
         if (const std::optional<QString> text =
-                decodeHexString(trimmed.sliced(HexStringPrefix.size())))
+                DecodeHexString(trimmed.sliced(HexStringPrefix.size())))
             return TRegValue::String(*text);
     }
     return {TRegValue::Type::Other, written, 0};
 }
 
-void appendValue(QString& out, const TRegValue& value) {
+void AppendValue(QString& out, const TRegValue& value) {
     switch (value.type) {
     case TRegValue::Type::String:
-        if (needsHex(value.text))
-            appendHexString(out, value.text);
+        if (NeedsHex(value.text))
+            AppendHexString(out, value.text);
         else
-            appendQuoted(out, value.text);
+            AppendQuoted(out, value.text);
         break;
     case TRegValue::Type::Integer:
         out += DwordPrefix;
@@ -241,14 +241,14 @@ void appendValue(QString& out, const TRegValue& value) {
 } // namespace
 
 const TRegValue* TRegKey::Value(const QString& name) const {
-    const auto found = index_.constFind(folded(name));
+    const auto found = index_.constFind(Folded(name));
     return found == index_.cend() ? nullptr : &entries_[*found].value;
 }
 
 bool TRegKey::SetValue(const QString& name, const TRegValue& value) {
     if (!TRegFile::CanHoldName(name))
         return false;
-    const QString key = folded(name);
+    const QString key = Folded(name);
     const auto found = index_.constFind(key);
     if (found != index_.cend()) {
         entries_[*found].value = value;
@@ -260,7 +260,7 @@ bool TRegKey::SetValue(const QString& name, const TRegValue& value) {
 }
 
 bool TRegKey::RemoveValue(const QString& name) {
-    const auto found = index_.constFind(folded(name));
+    const auto found = index_.constFind(Folded(name));
     if (found == index_.cend())
         return false;
     const qsizetype position = *found;
@@ -286,7 +286,7 @@ QStringList TRegFile::KeyNames() const {
 }
 
 bool TRegFile::HasKey(const QString& name) const {
-    const QString wanted = folded(name);
+    const QString wanted = Folded(name);
     if (index_.contains(wanted))
         return true;
     const QString parent = wanted + u'\\';
@@ -298,7 +298,7 @@ bool TRegFile::HasKey(const QString& name) const {
 }
 
 const TRegKey* TRegFile::Key(const QString& name) const {
-    const auto found = index_.constFind(folded(name));
+    const auto found = index_.constFind(Folded(name));
     return found == index_.cend() ? nullptr : &keys_[std::size_t(*found)];
 }
 
@@ -311,17 +311,17 @@ TRegKey* TRegFile::AddKey(const QString& name) {
         return existing;
     if (!CanHoldName(name))
         return nullptr;
-    index_.insert(folded(name), qsizetype(keys_.size()));
+    index_.insert(Folded(name), qsizetype(keys_.size()));
     return &keys_.emplace_back(name);
 }
 
 std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error) {
-    const std::optional<QString> text = decode(data, error);
+    const std::optional<QString> text = Decode(data, error);
     if (!text)
         return std::nullopt;
     const auto fail = [error](qsizetype index, const QString& what) {
         if (error)
-            *error = lineError(index, what);
+            *error = LineError(index, what);
         return std::nullopt;
     };
 
@@ -338,7 +338,7 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
 
     TRegKey* key = nullptr;
     for (++i; i < lines.size(); ++i) {
-        const QStringView line = withoutTrailingCr(lines[i]).trimmed();
+        const QStringView line = WithoutTrailingCr(lines[i]).trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -355,7 +355,7 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
         QString name; // "" for @, the default value
         qsizetype at = 1;
         if (line.startsWith(u'"')) {
-            at = readQuoted(line, 1, name);
+            at = ReadQuoted(line, 1, name);
             if (at < 0)
                 return fail(i, QStringLiteral("has a value name without its closing quote"));
         }
@@ -374,9 +374,9 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
                !lines[i + 1].trimmed().isEmpty()) {
             ++i;
             written += u'\n';
-            written += withoutTrailingCr(lines[i]);
+            written += WithoutTrailingCr(lines[i]);
         }
-        key->SetValue(name, parseValue(written));
+        key->SetValue(name, ParseValue(written));
     }
     return file;
 }
@@ -394,9 +394,9 @@ QByteArray TRegFile::ToBytes() const {
             if (entry.name.isEmpty())
                 out += u'@';
             else
-                appendQuoted(out, entry.name);
+                AppendQuoted(out, entry.name);
             out += u'=';
-            appendValue(out, entry.value);
+            AppendValue(out, entry.value);
             out += u'\n';
             // Such a value ended at a blank line or at the end of the file; without the blank
             // line it would take in the next one.

@@ -11,7 +11,7 @@
 namespace {
 
 // A free name beside the store for a file we could not read, so that nothing overwrites it.
-QString asideName(const QString& path) {
+QString AsideName(const QString& path) {
     const QString base = path + QStringLiteral(".bad-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
@@ -66,7 +66,7 @@ void TRegFileHive::Load() {
             QStringLiteral("The settings file \"%1\" could not be read (%2).").arg(path_, reason);
         return;
     }
-    const QString aside = asideName(path_);
+    const QString aside = AsideName(path_);
     if (QFile::rename(path_, aside)) {
         problem_ = QStringLiteral("The settings file \"%1\" could not be read (%2). It was kept "
                                   "as \"%3\" and Orbilo2 starts with its defaults.")

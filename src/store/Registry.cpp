@@ -2,21 +2,36 @@
 
 #include "Exceptions.h"
 
+#ifdef Q_OS_WIN
+#include "WinRegistryHive.h"
+#else
+#include "RegFileHive.h"
+#endif
+
 #include <QStandardPaths>
 
 namespace {
 
-[[noreturn]] void failGet(const QString& name) {
+[[noreturn]] void FailGet(const QString& name) {
     throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
 }
 
-[[noreturn]] void failType(const QString& name) {
+[[noreturn]] void FailType(const QString& name) {
     throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
 }
 
-void checkSet(THiveStatus status, const QString& name) {
+void CheckSet(THiveStatus status, const QString& name) {
     if (status != THiveStatus::Ok)
         throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
+}
+
+// The program's store: the Windows registry on Windows, otherwise the .reg file at storePath.
+std::unique_ptr<THive> MakeHive([[maybe_unused]] const QString& storePath, TStoreAccess access) {
+#ifdef Q_OS_WIN
+    return std::make_unique<TWinRegistryHive>(access);
+#else
+    return std::make_unique<TRegFileHive>(storePath, access);
+#endif
 }
 
 } // namespace
@@ -57,11 +72,11 @@ QString TRegistry::ReadString(const QString& name) {
     case THiveStatus::Missing:
         return QString();
     case THiveStatus::WrongType:
-        failType(name);
+        FailType(name);
     case THiveStatus::Failed:
         break;
     }
-    failGet(name);
+    FailGet(name);
 }
 
 int TRegistry::ReadInteger(const QString& name) {
@@ -70,12 +85,12 @@ int TRegistry::ReadInteger(const QString& name) {
     case THiveStatus::Ok:
         return value;
     case THiveStatus::WrongType:
-        failType(name);
+        FailType(name);
     case THiveStatus::Missing:
     case THiveStatus::Failed:
         break;
     }
-    failGet(name);
+    FailGet(name);
 }
 
 bool TRegistry::ReadBool(const QString& name) {
@@ -83,11 +98,11 @@ bool TRegistry::ReadBool(const QString& name) {
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) {
-    checkSet(hive_->WriteString(name, value), name);
+    CheckSet(hive_->WriteString(name, value), name);
 }
 
 void TRegistry::WriteInteger(const QString& name, int value) {
-    checkSet(hive_->WriteInteger(name, value), name);
+    CheckSet(hive_->WriteInteger(name, value), name);
 }
 
 void TRegistry::WriteBool(const QString& name, bool value) {

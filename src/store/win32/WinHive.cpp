@@ -12,22 +12,22 @@ namespace {
 constexpr REGSAM ReadAccess = KEY_READ | KEY_WOW64_64KEY;
 constexpr REGSAM WriteAccess = KEY_READ | KEY_WRITE | KEY_WOW64_64KEY;
 
-HKEY rootKey(THiveRoot root) {
+HKEY RootKey(THiveRoot root) {
     return root == THiveRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
-HKEY handle(void* key) {
+HKEY Handle(void* key) {
     return static_cast<HKEY>(key);
 }
 
 // The registry reads names up to their first NUL, so a name with one inside would reach
 // another value: such names are refused instead.
-bool holdsNul(std::wstring_view text) {
+bool HoldsNul(std::wstring_view text) {
     return text.find(L'\0') != std::wstring_view::npos;
 }
 
 // The program passes absolute paths ("\SOFTWARE\..."); the registry wants them relative.
-std::wstring subKey(std::wstring_view path) {
+std::wstring SubKey(std::wstring_view path) {
     while (path.starts_with(L'\\'))
         path.remove_prefix(1);
     while (path.ends_with(L'\\'))
@@ -35,15 +35,15 @@ std::wstring subKey(std::wstring_view path) {
     return std::wstring(path);
 }
 
-THiveStatus statusOf(LSTATUS rc) {
+THiveStatus StatusOf(LSTATUS rc) {
     if (rc == ERROR_SUCCESS)
         return THiveStatus::Ok;
     return rc == ERROR_FILE_NOT_FOUND ? THiveStatus::Missing : THiveStatus::Failed;
 }
 
 // The value's type and bytes, however long, asking again while it grows between two calls.
-THiveStatus queryValue(HKEY key, std::wstring_view name, DWORD& type, std::vector<BYTE>& data) {
-    if (!key || holdsNul(name))
+THiveStatus QueryValue(HKEY key, std::wstring_view name, DWORD& type, std::vector<BYTE>& data) {
+    if (!key || HoldsNul(name))
         return THiveStatus::Failed;
     const std::wstring valueName(name);
     data.resize(256);
@@ -56,7 +56,7 @@ THiveStatus queryValue(HKEY key, std::wstring_view name, DWORD& type, std::vecto
             continue;
         }
         if (rc != ERROR_SUCCESS)
-            return statusOf(rc);
+            return StatusOf(rc);
         data.resize(size);
         return THiveStatus::Ok;
     }
@@ -64,14 +64,14 @@ THiveStatus queryValue(HKEY key, std::wstring_view name, DWORD& type, std::vecto
 
 // Stored text as far as its first NUL; an odd last byte or a missing terminator is no
 // reason to read past the data.
-std::wstring textOf(const std::vector<BYTE>& data) {
+std::wstring TextOf(const std::vector<BYTE>& data) {
     std::wstring text(data.size() / sizeof(wchar_t), L'\0');
     std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
     text.resize(std::wcslen(text.c_str()));
     return text;
 }
 
-bool expand(std::wstring& text) {
+bool Expand(std::wstring& text) {
     std::wstring expanded(text.size() + 1, L'\0');
     for (;;) {
         const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), expanded.data(),
@@ -87,9 +87,9 @@ bool expand(std::wstring& text) {
     }
 }
 
-THiveStatus setValue(HKEY key, std::wstring_view name, DWORD type, const void* data,
+THiveStatus SetValue(HKEY key, std::wstring_view name, DWORD type, const void* data,
                      std::size_t size) {
-    if (!key || holdsNul(name) || size > MAXDWORD)
+    if (!key || HoldsNul(name) || size > MAXDWORD)
         return THiveStatus::Failed;
     const LSTATUS rc = RegSetValueExW(key, std::wstring(name).c_str(), 0, type,
                                       static_cast<const BYTE*>(data), static_cast<DWORD>(size));
@@ -116,38 +116,38 @@ TWinHive& TWinHive::operator=(TWinHive&& other) noexcept {
 
 THiveStatus TWinHive::Open(THiveRoot root, std::wstring_view path, bool canCreate, bool writable) {
     Close();
-    if (holdsNul(path))
+    if (HoldsNul(path))
         return THiveStatus::Failed;
-    const std::wstring sub = subKey(path);
+    const std::wstring sub = SubKey(path);
     const REGSAM access = writable ? WriteAccess : ReadAccess;
     HKEY key = nullptr;
     LSTATUS rc;
     if (canCreate) {
         DWORD disposition = 0;
-        rc = RegCreateKeyExW(rootKey(root), sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+        rc = RegCreateKeyExW(RootKey(root), sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                              access, nullptr, &key, &disposition);
         created_ = rc == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
     } else {
-        rc = RegOpenKeyExW(rootKey(root), sub.c_str(), 0, access, &key);
+        rc = RegOpenKeyExW(RootKey(root), sub.c_str(), 0, access, &key);
     }
     if (rc != ERROR_SUCCESS)
-        return statusOf(rc);
+        return StatusOf(rc);
     key_ = key;
     return THiveStatus::Ok;
 }
 
 void TWinHive::Close() {
     if (key_)
-        RegCloseKey(handle(key_));
+        RegCloseKey(Handle(key_));
     key_ = nullptr;
     created_ = false;
 }
 
 bool TWinHive::KeyExists(THiveRoot root, std::wstring_view path) {
-    if (holdsNul(path))
+    if (HoldsNul(path))
         return false;
     HKEY key = nullptr;
-    const LSTATUS rc = RegOpenKeyExW(rootKey(root), subKey(path).c_str(), 0, KEY_WOW64_64KEY, &key);
+    const LSTATUS rc = RegOpenKeyExW(RootKey(root), SubKey(path).c_str(), 0, KEY_WOW64_64KEY, &key);
     if (rc == ERROR_SUCCESS)
         RegCloseKey(key);
     return rc == ERROR_SUCCESS || rc == ERROR_ACCESS_DENIED;
@@ -158,22 +158,22 @@ bool TWinHive::DeleteKey(THiveRoot root, std::wstring_view path) {
     if (hive.Open(root, path, false, true) != THiveStatus::Ok)
         return false;
     // Empties the key first: RegDeleteKeyExW removes only a key without subkeys.
-    const LSTATUS rc = RegDeleteTreeW(handle(hive.key_), nullptr);
+    const LSTATUS rc = RegDeleteTreeW(Handle(hive.key_), nullptr);
     hive.Close();
-    return rc == ERROR_SUCCESS && RegDeleteKeyExW(rootKey(root), subKey(path).c_str(),
+    return rc == ERROR_SUCCESS && RegDeleteKeyExW(RootKey(root), SubKey(path).c_str(),
                                                   KEY_WOW64_64KEY, 0) == ERROR_SUCCESS;
 }
 
 THiveStatus TWinHive::ReadString(std::wstring_view name, std::wstring& value) const {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (const THiveStatus status = queryValue(handle(key_), name, type, data);
+    if (const THiveStatus status = QueryValue(Handle(key_), name, type, data);
         status != THiveStatus::Ok)
         return status;
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         return THiveStatus::WrongType;
-    std::wstring text = textOf(data);
-    if (type == REG_EXPAND_SZ && !expand(text))
+    std::wstring text = TextOf(data);
+    if (type == REG_EXPAND_SZ && !Expand(text))
         return THiveStatus::Failed;
     value = std::move(text);
     return THiveStatus::Ok;
@@ -182,7 +182,7 @@ THiveStatus TWinHive::ReadString(std::wstring_view name, std::wstring& value) co
 THiveStatus TWinHive::ReadInteger(std::wstring_view name, std::int32_t& value) const {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (const THiveStatus status = queryValue(handle(key_), name, type, data);
+    if (const THiveStatus status = QueryValue(Handle(key_), name, type, data);
         status != THiveStatus::Ok)
         return status;
     if (type != REG_DWORD || data.size() != sizeof(DWORD))
@@ -194,34 +194,34 @@ THiveStatus TWinHive::ReadInteger(std::wstring_view name, std::int32_t& value) c
 }
 
 bool TWinHive::ValueExists(std::wstring_view name) const {
-    if (!key_ || holdsNul(name))
+    if (!key_ || HoldsNul(name))
         return false;
-    return RegQueryValueExW(handle(key_), std::wstring(name).c_str(), nullptr, nullptr, nullptr,
+    return RegQueryValueExW(Handle(key_), std::wstring(name).c_str(), nullptr, nullptr, nullptr,
                             nullptr) == ERROR_SUCCESS;
 }
 
 THiveStatus TWinHive::WriteString(std::wstring_view name, std::wstring_view value) {
-    if (holdsNul(value))
+    if (HoldsNul(value))
         return THiveStatus::Failed;
     const std::wstring text(value);
-    return setValue(handle(key_), name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    return SetValue(Handle(key_), name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
 }
 
 THiveStatus TWinHive::WriteInteger(std::wstring_view name, std::int32_t value) {
     const DWORD bits = std::bit_cast<DWORD>(value);
-    return setValue(handle(key_), name, REG_DWORD, &bits, sizeof bits);
+    return SetValue(Handle(key_), name, REG_DWORD, &bits, sizeof bits);
 }
 
 THiveStatus TWinHive::DeleteValue(std::wstring_view name) {
-    if (!key_ || holdsNul(name))
+    if (!key_ || HoldsNul(name))
         return THiveStatus::Failed;
-    return statusOf(RegDeleteValueW(handle(key_), std::wstring(name).c_str()));
+    return StatusOf(RegDeleteValueW(Handle(key_), std::wstring(name).c_str()));
 }
 
 THiveStatus TWinHive::CopyInto(const TWinHive& target) const {
     if (!key_ || !target.key_)
         return THiveStatus::Failed;
-    return RegCopyTreeW(handle(key_), nullptr, handle(target.key_)) == ERROR_SUCCESS
+    return RegCopyTreeW(Handle(key_), nullptr, Handle(target.key_)) == ERROR_SUCCESS
                ? THiveStatus::Ok
                : THiveStatus::Failed;
 }

@@ -6,7 +6,7 @@
 #include "Exceptions.h"
 #include "FirstRun.h"
 #include "FormatDateTime.h"
-#include "Meeting.h"
+#include "MeetingTexts.h"
 #include "MessageDlg.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
@@ -14,7 +14,7 @@
 #include "ShownTexts.h"
 #include "Timer.h"
 #include "TrayIcon.h"
-#include "Unit11.h"
+#include "MeetingWindow.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -201,8 +201,6 @@ void TForm1::FormCreate() {
     LoadSettings(reg);
     TrayIcon1->SetActive(Tray);
     const std::optional<QString> countDamage = LoadPeopleCount(reg);
-    if (DFormat.isEmpty())
-        DFormat = Stored::DFormat.Default;
     ApplyOnTop();
     Timer2->SetInterval(SecondsToInterval(Delay));
     if (!Hidden)
@@ -361,8 +359,8 @@ void TForm1::TimePreview2Click() {
 }
 
 void TForm1::FindMeeting1Click() {
-    if (Form11)
-        Form11->exec();
+    if (MeetingWindow)
+        MeetingWindow->exec();
 }
 
 void TForm1::FindMeeting2Click() {

@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
-#include "Meeting.h"
+#include "MeetingTexts.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
@@ -48,12 +48,14 @@ int Fail(const QString& message) {
     return UsageError;
 }
 
-// The people and settings from the store, read and never written.
+// The people and settings from the store, read and never written. Without the program's
+// key the settings are their defaults and nobody is listed.
 std::optional<QString> LoadStore() {
     TRegistry reg(TRegistry::DefaultStorePath(), TStoreAccess::ReadOnly);
-    if (!reg.OpenKey(ProgramKey, false))
-        return reg.Problem().isEmpty() ? std::nullopt : std::optional(reg.Problem());
+    const bool opened = reg.OpenKey(ProgramKey, false);
     LoadSettings(reg);
+    if (!opened)
+        return reg.Problem().isEmpty() ? std::nullopt : std::optional(reg.Problem());
     LoadPeopleCount(reg);
     for (int n = 1; n <= PeopleCount; ++n)
         LoadPerson(reg, n);
@@ -89,21 +91,22 @@ std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QString& n
     return group;
 }
 
-// The best starts for the group, each as its headline and the start in everybody's time.
-void PrintBestSlots(QTextStream& out, const std::vector<const TPerson*>& group, QDate date,
-                    int length, const TDateTimeFormat& format) {
-    const std::vector<TMeetingSlot> ranked = RankedSlots(group, HalfHoursOfDay(date), length);
-    for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
-        if (i > 0)
-            out << u'\n';
-        out << SlotHeadline(ranked[i], group, length) << u'\n' << SlotText(ranked[i], group, format)
-            << u'\n';
-    }
-}
 
-} // namespace
+// What the command line asks for, once read and checked.
+struct TOptions {
+    bool List = false;
+    bool Json = false;
+    std::optional<QString> Meet; // the names, as given
+    QDate MeetDate;              // invalid: today
+    int MeetLength = 60;
+    std::optional<QString> Format;
+    std::optional<QString> At;
+};
 
-std::optional<int> RunCommandLine(int argc, char* argv[]) {
+// Reads the options. Returns them when a mode that prints from the store was asked for,
+// an exit status when the command line has been answered (help, version, a mistake), and
+// nothing when the windows are to start.
+std::variant<std::monostate, TOptions, int> ReadOptions(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -167,89 +170,129 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     if (!parser.isSet(list) && !parser.isSet(json) && !parser.isSet(meet)) {
         if (parser.isSet(format) || parser.isSet(at))
             return Fail(QStringLiteral("--format and --at go with --list, --json or --meet"));
-        return std::nullopt;
+        return std::monostate();
     }
-    int meetingLength = 60;
+
+    TOptions options;
+    options.List = parser.isSet(list);
+    options.Json = parser.isSet(json);
+    if (parser.isSet(meet))
+        options.Meet = parser.value(meet);
     if (parser.isSet(length)) {
         bool number = false;
-        meetingLength = parser.value(length).toInt(&number);
-        if (!number || meetingLength < ShortestMeeting || meetingLength > LongestMeeting ||
-            meetingLength % QuarterHour != 0)
+        options.MeetLength = parser.value(length).toInt(&number);
+        if (!number || options.MeetLength < ShortestMeeting ||
+            options.MeetLength > LongestMeeting || options.MeetLength % QuarterHour != 0)
             return Fail(QStringLiteral("'%1' is not a meeting length: give minutes from 15 to "
                                        "240 in steps of 15")
                             .arg(parser.value(length)));
     }
-    QDate meetingDate;
     if (parser.isSet(date)) {
-        meetingDate = QDate::fromString(parser.value(date), Qt::ISODate);
-        if (!meetingDate.isValid())
+        options.MeetDate = QDate::fromString(parser.value(date), Qt::ISODate);
+        if (!options.MeetDate.isValid())
             return Fail(
                 QStringLiteral("'%1' is not a date like 2026-06-15").arg(parser.value(date)));
     }
+    if (parser.isSet(format))
+        options.Format = parser.value(format);
+    if (parser.isSet(at))
+        options.At = parser.value(at);
+    return options;
+}
 
-    QCoreApplication app(argc, argv); // for the standard folders; no display is needed
-    if (parser.isSet(at)) {
-        const QDateTime instant = QDateTime::fromString(parser.value(at), Qt::ISODateWithMs);
+// --meet: the best starts for the named people, each as its headline and the start in
+// everybody's time.
+int RunMeet(const QString& names, QDate date, int length, const TDateTimeFormat& format) {
+    const auto group = GroupByNames(names);
+    if (const QString* unknown = std::get_if<QString>(&group))
+        return Fail(QStringLiteral("nobody in the list is called '%1'").arg(*unknown));
+    const auto& people = std::get<std::vector<const TPerson*>>(group);
+    if (people.empty())
+        return Fail(QStringLiteral("--meet needs the names of people in the list"));
+    if (!date.isValid()) {
+        const TDateParts today = DecodeDateTime(ReadClock().Local);
+        date = QDate(today.Year, today.Month, today.Day);
+    }
+    const std::vector<TMeetingSlot> ranked = RankedSlots(people, HalfHoursOfDay(date), length);
+    QTextStream out(stdout);
+    for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
+        if (i > 0)
+            out << u'\n';
+        out << SlotHeadline(ranked[i], people, length) << u'\n'
+            << SlotText(ranked[i], people, format) << u'\n';
+    }
+    return 0;
+}
+
+// --list: everybody's line as the window shows it.
+int RunList(const TClockReading& now, const TDateTimeFormat& format) {
+    TFormattedText time;
+    QTextStream out(stdout);
+    for (int n = 1; n <= PeopleCount; ++n)
+        out << PersonLine(People[n], PersonTimeText(People[n], now, format, time)) << u'\n';
+    return 0;
+}
+
+// --json: everybody as one array.
+int RunJson(const TClockReading& now, const TDateTimeFormat& format) {
+    TFormattedText time;
+    QJsonArray people;
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const TPerson& person = People[n];
+        people.append(QJsonObject{
+            {QStringLiteral("name"), person.Name},
+            {QStringLiteral("location"), person.Location},
+            {QStringLiteral("difference"), PersonDifferenceSeconds(person, now) / 60},
+            {QStringLiteral("time"), IsoTime(now, person)},
+            {QStringLiteral("text"), PersonTimeText(person, now, format, time).toString()},
+        });
+    }
+    QTextStream(stdout) << QJsonDocument(people).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+// The modes that print from the store, in the order they print.
+int RunModes(const TOptions& options) {
+    if (options.At) {
+        const QDateTime instant = QDateTime::fromString(*options.At, Qt::ISODateWithMs);
         if (!instant.isValid())
-            return Fail(QStringLiteral("'%1' is not an ISO 8601 date-time").arg(parser.value(at)));
+            return Fail(QStringLiteral("'%1' is not an ISO 8601 date-time").arg(*options.At));
         PinInstant(instant.toMSecsSinceEpoch());
     }
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     if (const std::optional<QString> problem = LoadStore())
         QTextStream(stderr) << ProgramName << QStringLiteral(": ") << *problem << u'\n';
-    if (DFormat.isEmpty())
-        DFormat = Stored::DFormat.Default; // as the window does
-    const QString chosen = parser.isSet(format) ? parser.value(format) : DFormat;
+    const QString chosen = options.Format.value_or(DFormat);
     if (chosen.isEmpty())
         return Fail(QStringLiteral("the date-time format is empty"));
 
-    if (parser.isSet(meet)) {
-        const auto group = GroupByNames(parser.value(meet));
-        if (const QString* unknown = std::get_if<QString>(&group))
-            return Fail(QStringLiteral("nobody in the list is called '%1'").arg(*unknown));
-        const auto& people = std::get<std::vector<const TPerson*>>(group);
-        if (people.empty())
-            return Fail(QStringLiteral("--meet needs the names of people in the list"));
-        if (!meetingDate.isValid()) {
-            const TDateParts today = DecodeDateTime(ReadClock().Local);
-            meetingDate = QDate(today.Year, today.Month, today.Day);
-        }
-        try {
-            QTextStream out(stdout);
-            PrintBestSlots(out, people, meetingDate, meetingLength,
-                           TDateTimeFormat(chosen, FormatSettings));
-        } catch (const Exception& error) {
-            return Fail(error.Message());
-        }
-        if (!parser.isSet(list) && !parser.isSet(json))
-            return 0;
-    }
-
     try {
-        const TClockReading now = ReadClock();
-        const TDateTimeFormat dateFormat(chosen, FormatSettings);
-        TFormattedText time;
-        QTextStream out(stdout);
-        QJsonArray people;
-        for (int n = 1; n <= PeopleCount; ++n) {
-            const TPerson& person = People[n];
-            const QStringView text = PersonTimeText(person, now, dateFormat, time);
-            if (parser.isSet(list))
-                out << PersonLine(person, text) << u'\n';
-            if (parser.isSet(json)) {
-                people.append(QJsonObject{
-                    {QStringLiteral("name"), person.Name},
-                    {QStringLiteral("location"), person.Location},
-                    {QStringLiteral("difference"), PersonDifferenceSeconds(person, now) / 60},
-                    {QStringLiteral("time"), IsoTime(now, person)},
-                    {QStringLiteral("text"), text.toString()},
-                });
-            }
+        const TDateTimeFormat format(chosen, FormatSettings);
+        if (options.Meet) {
+            if (const int status = RunMeet(*options.Meet, options.MeetDate, options.MeetLength,
+                                           format))
+                return status;
         }
-        if (parser.isSet(json))
-            out << QJsonDocument(people).toJson(QJsonDocument::Indented);
+        const TClockReading now = ReadClock();
+        if (options.List)
+            RunList(now, format);
+        if (options.Json)
+            RunJson(now, format);
     } catch (const Exception& error) {
         return Fail(error.Message());
     }
     return 0;
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(int argc, char* argv[]) {
+    const auto read = ReadOptions(argc, argv);
+    if (const int* status = std::get_if<int>(&read))
+        return *status;
+    const TOptions* options = std::get_if<TOptions>(&read);
+    if (!options)
+        return std::nullopt;
+    QCoreApplication app(argc, argv); // for the standard folders; no display is needed
+    return RunModes(*options);
 }

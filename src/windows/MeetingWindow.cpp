@@ -1,19 +1,18 @@
-#include "Unit11.h"
+#include "MeetingWindow.h"
 
 #include "Clock.h"
 #include "DialogLook.h"
-#include "FormatDateTime.h"
-#include "ui_Unit11.h"
+#include "MeetingTexts.h"
+#include "ui_MeetingWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPainter>
-#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-TForm11* Form11 = nullptr;
+TMeetingWindow* MeetingWindow = nullptr;
 
 namespace {
 
@@ -35,14 +34,6 @@ int& RememberedLength() {
     return minutes;
 }
 
-int MinuteOfDay(qint64 wall) {
-    return static_cast<int>((wall % MinutesPerDay + MinutesPerDay) % MinutesPerDay);
-}
-
-TDateTime WallDateTime(qint64 wall) {
-    return static_cast<double>(wall) / MinutesPerDay;
-}
-
 QColor KindColour(THourKind kind) {
     switch (kind) {
     case THourKind::Working:
@@ -53,15 +44,6 @@ QColor KindColour(THourKind kind) {
         break;
     }
     return QColor(0x9a, 0xa6, 0xc0);
-}
-
-QString LengthText(int minutes) {
-    if (minutes < 60)
-        return QStringLiteral("%1 min").arg(minutes);
-    if (minutes % 60 == 0)
-        return minutes == 60 ? QStringLiteral("1 hour")
-                             : QStringLiteral("%1 hours").arg(minutes / 60);
-    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
 
 // Paints a cell: its shade, the person's hour, and below it their weekday where their date
@@ -86,15 +68,11 @@ public:
             small.setPixelSize(std::max(8, option.font.pixelSize() * 3 / 4));
             const QRect dayRect(option.rect.left(), hourRect.bottom(), option.rect.width(),
                                 option.rect.bottom() - hourRect.bottom());
-            painter->drawText(hourRect, Qt::AlignCenter,
-                              QString::number(MinuteOfDay(cell.Wall) / 60));
             painter->setFont(small);
-            painter->drawText(dayRect, Qt::AlignHCenter | Qt::AlignTop,
-                              FormatDateTime(QStringLiteral("ddd"), WallDateTime(cell.Wall)));
-        } else {
-            painter->drawText(hourRect, Qt::AlignCenter,
-                              QString::number(MinuteOfDay(cell.Wall) / 60));
+            painter->drawText(dayRect, Qt::AlignHCenter | Qt::AlignTop, CellDayText(cell.Wall));
+            painter->setFont(option.font);
         }
+        painter->drawText(hourRect, Qt::AlignCenter, CellText(cell.Wall));
         painter->restore();
     }
 };
@@ -138,16 +116,11 @@ QVariant TMeetingGrid::data(const QModelIndex& index, int role) const {
     const TCell& cell = Cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return QString::number(MinuteOfDay(cell.Wall) / 60);
+        return CellText(cell.Wall);
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole: {
-        // "Anna, 15:00, working hours"; the person's date when it is not ours.
-        QString when = ClockText(MinuteOfDay(cell.Wall));
-        if (cell.OtherDate)
-            when += u' ' + FormatDateTime(QStringLiteral("ddd d mmm"), WallDateTime(cell.Wall));
-        return group_[static_cast<size_t>(index.row())]->Name + QStringLiteral(", ") + when +
-               QStringLiteral(", ") + HourKindText(cell.Kind);
-    }
+    case Qt::ToolTipRole:
+        return CellName(*group_[static_cast<size_t>(index.row())], cell.Wall, cell.Kind,
+                        cell.OtherDate);
     case Qt::BackgroundRole:
         return KindColour(cell.Kind);
     default:
@@ -165,17 +138,14 @@ QVariant TMeetingGrid::headerData(int section, Qt::Orientation orientation, int 
     }
     if (section < 0 || static_cast<size_t>(section) >= starts_.size())
         return {};
-    return ClockText(
-        MinuteOfDay(WallMinutes(ClockAt(starts_[static_cast<size_t>(section)]).Local)));
+    return StartText(starts_[static_cast<size_t>(section)]);
 }
 
-TForm11::TForm11(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm11>()) {
-    if (!Form11)
-        Form11 = this;
-    UseDialogFont(this);
+TMeetingWindow::TMeetingWindow(QWidget* parent)
+    : TSingleWindow(MeetingWindow, this, parent,
+                    {DialogWithCloseBox | Qt::WindowMaximizeButtonHint, std::nullopt}),
+      ui(std::make_unique<Ui::TMeetingWindow>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     grid_ = new TMeetingGrid(this);
     Grid()->setModel(grid_);
     Grid()->setItemDelegate(new TCellPainter(Grid()));
@@ -185,7 +155,7 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     Grid()->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grid()->setShowGrid(true);
     for (int minutes = ShortestMeeting; minutes <= LongestMeeting; minutes += QuarterHour)
-        LengthChoice()->addItem(LengthText(minutes), minutes);
+        LengthChoice()->addItem(MeetingLengthText(minutes), minutes);
 
     connect(AllPeopleBox(), &QCheckBox::toggled, this, [this](bool all) {
         PeopleChoice()->setEnabled(!all);
@@ -207,52 +177,43 @@ TForm11::TForm11(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     connect(Grid()->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ChooseColumn(column); });
     // A best start is chosen by moving to it or by clicking it, even when it is current.
-    connect(BestStarts(), &QListWidget::currentRowChanged, this, &TForm11::ChooseBest);
+    connect(BestStarts(), &QListWidget::currentRowChanged, this, &TMeetingWindow::ChooseBest);
     connect(BestStarts(), &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ChooseBest(BestStarts()->row(item)); });
-    connect(CopyButton(), &QPushButton::clicked, this, &TForm11::Button1Click);
+    connect(CopyButton(), &QPushButton::clicked, this, &TMeetingWindow::CopyClick);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TForm11::~TForm11() {
-    if (Form11 == this)
-        Form11 = nullptr;
-}
+TMeetingWindow::~TMeetingWindow() = default;
 
-QCheckBox* TForm11::AllPeopleBox() const {
-    return ui->CheckBox1;
+QCheckBox* TMeetingWindow::AllPeopleBox() const {
+    return ui->AllPeopleBox;
 }
-QListWidget* TForm11::PeopleChoice() const {
-    return ui->ListBox1;
+QListWidget* TMeetingWindow::PeopleChoice() const {
+    return ui->PeopleChoice;
 }
-QDateEdit* TForm11::DateBox() const {
-    return ui->DateEdit1;
+QDateEdit* TMeetingWindow::DateBox() const {
+    return ui->DateBox;
 }
-QComboBox* TForm11::LengthChoice() const {
-    return ui->ComboBox1;
+QComboBox* TMeetingWindow::LengthChoice() const {
+    return ui->LengthChoice;
 }
-QTableView* TForm11::Grid() const {
-    return ui->Grid1;
+QTableView* TMeetingWindow::Grid() const {
+    return ui->Grid;
 }
-QListWidget* TForm11::BestStarts() const {
-    return ui->ListBox2;
+QListWidget* TMeetingWindow::BestStarts() const {
+    return ui->BestStarts;
 }
-QPushButton* TForm11::CopyButton() const {
-    return ui->Button1;
+QPushButton* TMeetingWindow::CopyButton() const {
+    return ui->CopyButton;
 }
-QPushButton* TForm11::CloseButton() const {
-    return ui->Button2;
-}
-
-void TForm11::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
+QPushButton* TMeetingWindow::CloseButton() const {
+    return ui->CloseButton;
 }
 
 // Each opening starts from today and the people as they are now, with the choice made
 // earlier in the run.
-void TForm11::FormShow() {
+void TMeetingWindow::FormShow() {
     filling_ = true;
     const TDateParts today = DecodeDateTime(ReadClock().Local);
     DateBox()->setDate(QDate(today.Year, today.Month, today.Day));
@@ -263,7 +224,7 @@ void TForm11::FormShow() {
     Grid()->setFocus();
 }
 
-void TForm11::FillPeople() {
+void TMeetingWindow::FillPeople() {
     const TPeopleChoice& chosen = RememberedChoice();
     AllPeopleBox()->setChecked(chosen.All);
     PeopleChoice()->setEnabled(!chosen.All);
@@ -275,7 +236,7 @@ void TForm11::FillPeople() {
     }
 }
 
-void TForm11::RememberChoice() {
+void TMeetingWindow::RememberChoice() {
     if (filling_)
         return;
     TPeopleChoice choice;
@@ -286,12 +247,12 @@ void TForm11::RememberChoice() {
     RememberedChoice() = choice;
 }
 
-int TForm11::LengthMinutes() const {
+int TMeetingWindow::LengthMinutes() const {
     return LengthChoice()->currentData().isValid() ? LengthChoice()->currentData().toInt()
                                                    : DefaultLength;
 }
 
-void TForm11::Replan() {
+void TMeetingWindow::Replan() {
     if (filling_)
         return;
     std::vector<const TPerson*> group;
@@ -309,16 +270,14 @@ void TForm11::Replan() {
     BestStarts()->clear();
     for (size_t i = 0; i < ranked_.size() && i < 3; ++i) {
         const TMeetingSlot& slot = ranked_[i];
-        BestStarts()->addItem(ClockText(MinuteOfDay(WallMinutes(ClockAt(slot.Start).Local))) +
-                              QStringLiteral(": ") +
-                              SlotHeadline(slot, grid_->Group(), LengthMinutes()));
+        BestStarts()->addItem(BestStartText(slot, grid_->Group(), LengthMinutes()));
     }
     if (!ranked_.empty())
         BestStarts()->setCurrentRow(0);
     ShowChosen();
 }
 
-void TForm11::ChooseBest(int row) {
+void TMeetingWindow::ChooseBest(int row) {
     if (row < 0 || static_cast<size_t>(row) >= ranked_.size())
         return;
     const auto& starts = grid_->Starts();
@@ -327,30 +286,30 @@ void TForm11::ChooseBest(int row) {
         ChooseColumn(static_cast<int>(found - starts.begin()));
 }
 
-void TForm11::ChooseColumn(int column) {
+void TMeetingWindow::ChooseColumn(int column) {
     Grid()->selectColumn(column);
     Grid()->scrollTo(grid_->index(0, column));
 }
 
-std::optional<qint64> TForm11::ChosenStart() const {
+std::optional<qint64> TMeetingWindow::ChosenStart() const {
     const QModelIndexList columns = Grid()->selectionModel()->selectedColumns();
     if (columns.isEmpty() || grid_->rowCount() == 0)
         return std::nullopt;
     return grid_->Starts().at(static_cast<size_t>(columns.first().column()));
 }
 
-void TForm11::ShowChosen() {
+void TMeetingWindow::ShowChosen() {
     const std::optional<qint64> start = ChosenStart();
     CopyButton()->setEnabled(start.has_value());
     const auto slot = std::find_if(ranked_.begin(), ranked_.end(), [&](const TMeetingSlot& s) {
         return start && s.Start == *start;
     });
-    ui->Label5->setText(
+    ui->ChosenLabel->setText(
         slot == ranked_.end() ? QString() : SlotHeadline(*slot, grid_->Group(), LengthMinutes()));
 }
 
 // The chosen start in every chosen person's time, one line each.
-void TForm11::Button1Click() {
+void TMeetingWindow::CopyClick() {
     const std::optional<qint64> start = ChosenStart();
     if (!start)
         return;

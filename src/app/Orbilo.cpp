@@ -8,7 +8,7 @@
 #include "SingleInstance.h"
 #include "Unit1.h"
 #include "Unit10.h"
-#include "Unit11.h"
+#include "MeetingWindow.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     TForm8 form8(&form1);
     TForm9 form9(&form1);
     TForm10 form10(&form1);
-    TForm11 form11(&form1);
+    TMeetingWindow meetingWindow(&form1);
 
     // A checkpoint or a log-out that may yet be cancelled only saves; when the session
     // really ends, Qt closes the main window, whose close query saves and ends.

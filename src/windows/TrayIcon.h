@@ -21,7 +21,7 @@ using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
 class TTrayIcon : public QObject {
 public:
     explicit TTrayIcon(QObject* owner,
-                       std::unique_ptr<TNotifyArea> area = std::make_unique<SystemNotifyArea>());
+                       std::unique_ptr<TNotifyArea> area = std::make_unique<TSystemNotifyArea>());
     ~TTrayIcon() override;
 
     bool Active() const { return active_; }

@@ -4,7 +4,6 @@
 #include "Clock.h"
 #include "Conversions.h"
 #include "FormatDateTime.h"
-#include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "Timer.h"
@@ -39,11 +38,9 @@ QString PlaceName(const TCityMatch& match) {
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : TProgramWindow(Form2, this, parent), ui(std::make_unique<Ui::TForm2>()) {
+    : TProgramWindow(Form2, this, parent, {DialogWithCloseBox, QPoint(205, 108)}),
+      ui(std::make_unique<Ui::TForm2>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    move(205, 108);
     // The times take the room up to the next control, so a long format is not cut short.
     const auto reachTo = [](QLabel* label, int right) {
         label->resize(right - label->x() - LabelGap, label->height());

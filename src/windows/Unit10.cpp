@@ -10,9 +10,9 @@
 TForm10* Form10 = nullptr;
 
 TForm10::TForm10(QWidget* parent)
-    : TProgramWindow(Form10, this, parent), ui(std::make_unique<Ui::TForm10>()) {
+    : TProgramWindow(Form10, this, parent, {{}, QPoint(200, 104)}),
+      ui(std::make_unique<Ui::TForm10>()) {
     ui->setupUi(this);
-    move(200, 104);
     connect(EndButton(), &QPushButton::clicked, this, &TForm10::Button1Click);
     connect(ForgetFirstRunButton(), &QPushButton::clicked, this, &TForm10::Button2Click);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meeting.h"
+#include "SingleWindow.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -15,7 +16,7 @@ class QPushButton;
 class QTableView;
 
 namespace Ui {
-class TForm11;
+class TMeetingWindow;
 }
 
 // The chosen people by the half-hours of our day: each cell the person's own hour, what it
@@ -49,20 +50,20 @@ private:
 
 // Find a meeting time: a group, a day and a length; the grid of their hours and the best
 // starts. It changes nothing in People or the settings.
-class TForm11 : public QDialog {
+class TMeetingWindow : public TSingleWindow<QDialog, TMeetingWindow> {
 public:
-    explicit TForm11(QWidget* parent = nullptr);
-    ~TForm11() override;
+    explicit TMeetingWindow(QWidget* parent = nullptr);
+    ~TMeetingWindow() override;
 
     // The controls by their roles.
-    QCheckBox* AllPeopleBox() const;   // CheckBox1
-    QListWidget* PeopleChoice() const; // ListBox1
-    QDateEdit* DateBox() const;        // DateEdit1
-    QComboBox* LengthChoice() const;   // ComboBox1
-    QTableView* Grid() const;          // Grid1
-    QListWidget* BestStarts() const;   // ListBox2
-    QPushButton* CopyButton() const;   // Button1
-    QPushButton* CloseButton() const;  // Button2
+    QCheckBox* AllPeopleBox() const;
+    QListWidget* PeopleChoice() const;
+    QDateEdit* DateBox() const;
+    QComboBox* LengthChoice() const;
+    QTableView* Grid() const;
+    QListWidget* BestStarts() const;
+    QPushButton* CopyButton() const;
+    QPushButton* CloseButton() const;
 
     TMeetingGrid* GridModel() const { return grid_; }
     // The start chosen in the grid, if any.
@@ -71,13 +72,13 @@ public:
     const std::vector<TMeetingSlot>& Ranked() const { return ranked_; }
 
     void FormShow();
-    void Button1Click();
+    void CopyClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Opening() override { FormShow(); }
 
 private:
-    std::unique_ptr<Ui::TForm11> ui;
+    std::unique_ptr<Ui::TMeetingWindow> ui;
     TMeetingGrid* grid_;
     std::vector<TMeetingSlot> ranked_;
     bool filling_ = false;
@@ -91,4 +92,4 @@ private:
     void ShowChosen();
 };
 
-extern TForm11* Form11;
+extern TMeetingWindow* MeetingWindow;

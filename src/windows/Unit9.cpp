@@ -12,11 +12,9 @@ TForm9* Form9 = nullptr;
 int LastEdited = 0;
 
 TForm9::TForm9(QWidget* parent)
-    : TProgramWindow(Form9, this, parent), ui(std::make_unique<Ui::TForm9>()) {
+    : TProgramWindow(Form9, this, parent, {DialogWithCloseBox, QPoint(200, 104)}),
+      ui(std::make_unique<Ui::TForm9>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    move(200, 104);
 
     connect(YourTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit1Change);
     connect(TheirTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit2Change);

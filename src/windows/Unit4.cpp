@@ -20,11 +20,10 @@ QString SecondsText(int seconds) {
 }
 
 TForm4::TForm4(QWidget* parent)
-    : TProgramWindow(Form4, this, parent), ui(std::make_unique<Ui::TForm4>()) {
+    // No close box: the window is left through OK or Cancel.
+    : TProgramWindow(Form4, this, parent, {DialogWithoutCloseBox, QPoint(205, 102)}),
+      ui(std::make_unique<Ui::TForm4>()) {
     ui->setupUi(this);
-    // No system menu and no close box: the window is left through OK or Cancel.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    move(205, 102);
     connect(DelayBar(), &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
     connect(DelayMBar(), &QSlider::valueChanged, this, &TForm4::TrackBar2Change);
     connect(TrayBox(), &QCheckBox::toggled, this, &TForm4::CheckBox4Click);

@@ -8,15 +8,15 @@
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : TProgramWindow(AboutBox, this, parent), ui(std::make_unique<Ui::TAboutBox>()) {
+    // No close box: the box is left through OK.
+    : TProgramWindow(AboutBox, this, parent, {DialogWithoutCloseBox, std::nullopt}),
+      ui(std::make_unique<Ui::TAboutBox>()) {
     ui->setupUi(this);
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(13);
     bold.setBold(true);
     ui->ProductName->setFont(bold);
     VersionLabel()->setFont(bold);
-    // No system menu and no close box: the box is left through OK.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->ProgramIcon->setPixmap(
         QApplication::windowIcon().pixmap(QSize(32, 32), ui->ProgramIcon->devicePixelRatioF()));
     connect(OkButton(), &QPushButton::clicked, this, &QDialog::accept);

@@ -8,11 +8,9 @@ TForm8* Form8 = nullptr;
 TPeopleTable ReorderPeople;
 
 TForm8::TForm8(QWidget* parent)
-    : TProgramWindow(Form8, this, parent), ui(std::make_unique<Ui::TForm8>()) {
+    : TProgramWindow(Form8, this, parent, {DialogWithCloseBox, QPoint(200, 104)}),
+      ui(std::make_unique<Ui::TForm8>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    move(200, 104);
 
     connect(UpButton(), &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(DownButton(), &QToolButton::clicked, this, &TForm8::SpeedButton2Click);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FormatDateTime.h"
+#include "Meeting.h"
+
+#include <QString>
+#include <vector>
+
+// What the program says about working hours and meeting plans: the line's tooltip, the
+// meeting grid's cells and headers, the best starts and what Copy and --meet give.
+
+// "outside working hours (9:00–17:00), back in 14 h 53 min"; empty inside the hours.
+QString ReachableTip(const TPerson& person, const TClockReading& clock);
+// "working hours", "awake", "night".
+QString HourKindText(THourKind kind);
+// "15 min", "1 hour", "1 h 30 min", "4 hours".
+QString MeetingLengthText(int minutes);
+
+// A start as our clock shows it, "9:30": the grid's column header and a best start's lead.
+QString StartText(qint64 utcMSecs);
+// A grid cell's text: the person's hour, "13".
+QString CellText(qint64 wallMinute);
+// Below it, where the person's date is not ours: their weekday, "Tue".
+QString CellDayText(qint64 wallMinute);
+// What a screen reader and the tooltip say of a cell: "Anna, 15:00, working hours", with the
+// person's date where it is not ours.
+QString CellName(const TPerson& person, qint64 wallMinute, THourKind kind, bool otherDate);
+
+// "37 of 40 in hours; outside: Ravi 18:30–19:00".
+QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                     int lengthMinutes);
+// "9:00: 37 of 40 in hours; ...", a line of the best starts.
+QString BestStartText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                      int lengthMinutes);
+// The start in every person's time, one main-window line each.
+QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                 const TDateTimeFormat& format);

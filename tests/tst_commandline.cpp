@@ -135,7 +135,6 @@ private Q_SLOTS:
         QCOMPARE(ben.value(u"text"_s).toString(), u"19:30"_s);
     }
 
-    // A store that cannot be read is told about and left exactly as it is.
     // The three best starts, best first, each with its headline over the lines Copy gives.
     void meetPrintsTheBestStarts() {
         const QString before = store.ReadFile();
@@ -157,12 +156,23 @@ private Q_SLOTS:
         QCOMPARE(today.Out, run.Out);
     }
 
+    // A store that cannot be read is told about, fails the run (after whatever could still be
+    // printed: nobody) and is left exactly as it is.
+    void unreadableStoreIsLeftAlone_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("list") << QStringList{u"--list"_s} << QString();
+        QTest::newRow("json") << QStringList{u"--json"_s} << u"[\n]\n"_s;
+        QTest::newRow("meet") << QStringList{u"--meet"_s, u"Anna"_s} << QString();
+    }
     void unreadableStoreIsLeftAlone() {
+        QFETCH(QStringList, arguments);
         store.WriteFile(u"not a registry export\n"_s);
-        const TRun run = Run({u"--list"_s});
+        const TRun run = Run(arguments);
         QCOMPARE(run.Status, 1);
-        QVERIFY(run.Out.isEmpty());
+        QTEST(run.Out, "out");
         QVERIFY(run.Err.contains(u"could not be read"_s));
+        QVERIFY2(!run.Err.contains(u"Try"_s), qPrintable(run.Err));
         QCOMPARE(store.ReadFile(), u"not a registry export\n"_s);
     }
 

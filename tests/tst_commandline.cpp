@@ -1,10 +1,17 @@
 #include "StoreFixture.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +25,37 @@ const QString TwoPeople =
     "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
     "\"Name2\"=\"Ben \\\"B\\\"\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
     "\"DiffM2\"=dword:0000001e\n\"Ahead2\"=dword:00000000\n"_s;
+
+// People to name with --meet: two called Anna, a comma in a name, leading spaces.
+const QString NamesToTell =
+    u"\"TotalPeople\"=dword:00000005\n"
+    "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+    "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
+    "\"Name2\"=\"Anna\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
+    "\"DiffM2\"=dword:00000000\n\"Ahead2\"=dword:00000000\n"
+    "\"Name3\"=\"Smith, Jo\"\n\"Location3\"=\"Rome\"\n\"DiffH3\"=dword:00000001\n"
+    "\"DiffM3\"=dword:00000000\n\"Ahead3\"=dword:00000001\n"
+    "\"Name4\"=\"  Bo\"\n\"Location4\"=\"Accra\"\n\"DiffH4\"=dword:00000000\n"
+    "\"DiffM4\"=dword:00000000\n\"Ahead4\"=dword:00000001\n"
+    "\"Name5\"=\"Andrew\"\n\"Location5\"=\"Paris\"\n\"DiffH5\"=dword:00000001\n"
+    "\"DiffM5\"=dword:00000000\n\"Ahead5\"=dword:00000001\n"_s;
+
+// One person's values with a fixed difference, the name written as hex(1) so that it may
+// hold any character.
+QString Person(int n, const QString& name, const QString& location, quint32 hours, bool ahead) {
+    QString hex;
+    for (const QChar c : name + QChar(0))
+        hex += u"%1,%2,"_s.arg(c.unicode() & 0xff, 2, 16, QChar(u'0'))
+                   .arg(c.unicode() >> 8, 2, 16, QChar(u'0'));
+    hex.chop(1);
+    return u"\"Name%1\"=hex(1):%2\n\"Location%1\"=\"%3\"\n\"DiffH%1\"=dword:%4\n"
+           "\"DiffM%1\"=dword:00000000\n\"Ahead%1\"=dword:0000000%5\n"_s.arg(n)
+               .arg(hex, location)
+               .arg(hours, 8, 16, QChar(u'0'))
+               .arg(ahead ? 1 : 0);
+}
+
+const QString TryHelp = u"Try 'orbilo2 --help'.\n"_s;
 
 struct TRun {
     int Status = -1;
@@ -34,14 +72,21 @@ class TestCommandLine : public QObject {
 
     StoreFixture store;
 
-    TRun Run(const QStringList& arguments) {
+    QProcessEnvironment Environment() const {
         QProcessEnvironment env = store.ProgramEnvironment();
         env.remove(u"QT_QPA_PLATFORM"_s);
         env.remove(u"DISPLAY"_s);
         env.remove(u"WAYLAND_DISPLAY"_s);
         env.insert(u"TZ"_s, u"UTC"_s);
+        return env;
+    }
+
+    // Runs the program; outputFile, when given, takes its standard output.
+    TRun Run(const QStringList& arguments, const QString& outputFile = QString()) {
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(Environment());
+        if (!outputFile.isEmpty())
+            program.setStandardOutputFile(outputFile);
         program.start(QStringLiteral(ORBILO2_BINARY), arguments);
         TRun run;
         if (!program.waitForFinished(10000) || program.exitStatus() != QProcess::NormalExit)
@@ -90,18 +135,19 @@ private Q_SLOTS:
         QCOMPARE(ben.value(u"text"_s).toString(), u"19:30"_s);
     }
 
-    // A store that cannot be read is told about and left exactly as it is.
     // The three best starts, best first, each with its headline over the lines Copy gives.
     void meetPrintsTheBestStarts() {
         const QString before = store.ReadFile();
         const TRun run = Run({u"--meet"_s, u"Anna, Ben \"B\""_s, u"--date"_s, u"2026-06-15"_s,
                               u"--length"_s, u"60"_s});
         QCOMPARE(run.Status, 0);
-        QCOMPARE(run.Out, u"2 of 2 in hours\nAnna in Oslo = 15:30\nBen \"B\" in Lima = 9:00\n"
+        QCOMPARE(run.Out, u"14:30 your time: 2 of 2 in hours\n"
+                          "Anna in Oslo = 15:30\nBen \"B\" in Lima = 9:00\n"
                           "\n"
-                          "2 of 2 in hours\nAnna in Oslo = 16:00\nBen \"B\" in Lima = 9:30\n"
+                          "15:00 your time: 2 of 2 in hours\n"
+                          "Anna in Oslo = 16:00\nBen \"B\" in Lima = 9:30\n"
                           "\n"
-                          "1 of 2 in hours; outside: Ben \"B\" 7:00–8:00\n"
+                          "12:30 your time: 1 of 2 in hours; outside: Ben \"B\" 7:00–8:00\n"
                           "Anna in Oslo = 13:30\nBen \"B\" in Lima = 7:00\n"_s);
         QCOMPARE(store.ReadFile(), before);
         // Today by default, an hour by default.
@@ -110,19 +156,38 @@ private Q_SLOTS:
         QCOMPARE(today.Out, run.Out);
     }
 
+    // A store that cannot be read is told about, fails the run (after whatever could still be
+    // printed: nobody) and is left exactly as it is.
+    void unreadableStoreIsLeftAlone_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("list") << QStringList{u"--list"_s} << QString();
+        QTest::newRow("json") << QStringList{u"--json"_s} << u"[\n]\n"_s;
+        QTest::newRow("meet") << QStringList{u"--meet"_s, u"Anna"_s} << QString();
+    }
     void unreadableStoreIsLeftAlone() {
+        QFETCH(QStringList, arguments);
         store.WriteFile(u"not a registry export\n"_s);
-        const TRun run = Run({u"--list"_s});
-        QCOMPARE(run.Status, 0);
-        QVERIFY(run.Out.isEmpty());
+        const TRun run = Run(arguments);
+        QCOMPARE(run.Status, 1);
+        QTEST(run.Out, "out");
         QVERIFY(run.Err.contains(u"could not be read"_s));
+        QVERIFY2(!run.Err.contains(u"Try"_s), qPrintable(run.Err));
         QCOMPARE(store.ReadFile(), u"not a registry export\n"_s);
     }
 
     void mistakesEndWithStatusTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"Unknown option 'bogus'"_s;
+        QTest::newRow("unknown option") << QStringList{u"--bogus"_s} << u"unknown option 'bogus'"_s;
+        QTest::newRow("missing value")
+            << QStringList{u"--list"_s, u"--format"_s} << u"missing value after '--format'"_s;
+        QTest::newRow("list and json")
+            << QStringList{u"--list"_s, u"--json"_s} << u"--list and --json cannot be combined"_s;
+        QTest::newRow("meet and list") << QStringList{u"--meet"_s, u"Anna"_s, u"--list"_s}
+                                       << u"--list and --meet cannot be combined"_s;
+        QTest::newRow("meet and json") << QStringList{u"--json"_s, u"--meet=Anna"_s}
+                                       << u"--json and --meet cannot be combined"_s;
         QTest::newRow("empty format")
             << QStringList{u"--list"_s, u"--format="_s} << u"the date-time format is empty"_s;
         QTest::newRow("bad instant") << QStringList{u"--list"_s, u"--at"_s, u"soon"_s}
@@ -151,6 +216,186 @@ private Q_SLOTS:
         QCOMPARE(run.Status, 2);
         QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
         QVERIFY(run.Out.isEmpty());
+        // One style: the program's name, the message, then where to look.
+        QVERIFY2(run.Err.startsWith(u"orbilo2: "_s), qPrintable(run.Err));
+        QVERIFY2(run.Err.endsWith(u"\n"_s + TryHelp), qPrintable(run.Err));
+        QCOMPARE(run.Err.count(u'\n'), 2);
+    }
+
+    // --meet's names: any case, the start of a name when it fits one person, a name whole
+    // when it names somebody (commas and spaces and all), one --meet per name, and the name
+    // with the place to tell two people of one name apart.
+    void meetNames_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("chosen"); // captions of the people planned for
+        QTest::addColumn<QString>("mistake");    // or the mistake told
+        const auto meet = [](const QStringList& values) {
+            QStringList arguments{u"--date"_s, u"2026-06-15"_s};
+            for (const QString& value : values)
+                arguments << u"--meet"_s << value;
+            return arguments;
+        };
+        QTest::newRow("any case") << meet({u"andrew"_s}) << QStringList{u"Andrew in Paris"_s}
+                                  << QString();
+        QTest::newRow("unique starts")
+            << meet({u"andr,SMI"_s}) << QStringList{u"Andrew in Paris"_s, u"Smith, Jo in Rome"_s}
+            << QString();
+        QTest::newRow("ambiguous start")
+            << meet({u"an"_s}) << QStringList()
+            << u"'an' could be any of: Anna in Oslo, Anna in Lima, Andrew in Paris."_s;
+        QTest::newRow("two of one name")
+            << meet({u"Anna"_s}) << QStringList()
+            << u"'Anna' could be any of: Anna in Oslo, Anna in Lima."_s;
+        QTest::newRow("the second by place")
+            << meet({u"anna in lima"_s, u"Andrew"_s})
+            << QStringList{u"Anna in Lima"_s, u"Andrew in Paris"_s} << QString();
+        QTest::newRow("a comma in the name")
+            << meet({u"Smith, Jo"_s}) << QStringList{u"Smith, Jo in Rome"_s} << QString();
+        QTest::newRow("leading spaces")
+            << meet({u"  Bo"_s}) << QStringList{u"  Bo in Accra"_s} << QString();
+        QTest::newRow("one --meet per name")
+            << meet({u"Smith, Jo"_s, u"  Bo"_s, u"andrew"_s})
+            << QStringList{u"Smith, Jo in Rome"_s, u"  Bo in Accra"_s, u"Andrew in Paris"_s}
+            << QString();
+        QTest::newRow("nobody") << meet({u"andrew,Zed"_s}) << QStringList()
+                                << u"nobody in the list is called 'Zed'"_s;
+    }
+    void meetNames() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, mistake);
+        store.WriteProgramKey(NamesToTell);
+        const TRun run = Run(names);
+        if (!mistake.isEmpty()) {
+            QCOMPARE(run.Status, 2);
+            QVERIFY2(run.Err.contains(mistake), qPrintable(run.Err));
+            QVERIFY(run.Err.endsWith(TryHelp));
+            return;
+        }
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Err.isEmpty(), qPrintable(run.Err));
+        // The first start: its headline, then one line per person planned for.
+        const QStringList lines = run.Out.split(u'\n');
+        QVERIFY2(lines.size() > chosen.size(), qPrintable(run.Out));
+        QVERIFY2(lines[0].contains(u" your time: "_s), qPrintable(lines[0]));
+        QVERIFY2(lines[0].contains(u" of %1 in hours"_s.arg(chosen.size())), qPrintable(lines[0]));
+        for (int i = 0; i < chosen.size(); ++i)
+            QVERIFY2(lines[i + 1].startsWith(chosen[i] + u" = "_s), qPrintable(run.Out));
+    }
+
+    // Differences far beyond any zone's, which the store can hold: exact, and every time a
+    // valid ISO 8601 date-time (the instant in UTC where no offset can say it).
+    void jsonForAnyDifference_data() {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<qint64>("difference");
+        QTest::addColumn<QString>("time");
+        const auto fixed = [](quint32 hours, bool ahead) {
+            return u"\"TotalPeople\"=dword:00000001\n"_s +
+                   Person(1, u"Zed"_s, u"X"_s, hours, ahead);
+        };
+        QTest::newRow("18 hours ahead")
+            << fixed(18, true) << QString() << qint64(18 * 60) << u"2026-03-29T19:00:00+18:00"_s;
+        QTest::newRow("18 hours behind")
+            << fixed(18, false) << QString() << qint64(-18 * 60) << u"2026-03-28T07:00:00-18:00"_s;
+        QTest::newRow("100 hours ahead")
+            << fixed(100, true) << QString() << qint64(6000) << u"2026-03-29T01:00:00Z"_s;
+        QTest::newRow("a million hours behind")
+            << fixed(1000000, false) << QString() << qint64(-60000000) << u"2026-03-29T01:00:00Z"_s;
+        QTest::newRow("the widest hours") << fixed(0x7fffffff, true) << QString()
+                                          << qint64(0x7fffffff) * 60 << u"2026-03-29T01:00:00Z"_s;
+        QTest::newRow("a zone") << fixed(0, true) +
+                                       u"\"Zone1\"=\"Asia/Kolkata\"\n\"ZoneFor1\"=\"Zed\"\n"_s
+                                << u"Asia/Kolkata"_s << qint64(330)
+                                << u"2026-03-29T06:30:00+05:30"_s;
+    }
+    void jsonForAnyDifference() {
+        QFETCH(QString, values);
+        QFETCH(QString, zone);
+        QFETCH(qint64, difference);
+        QFETCH(QString, time);
+        store.WriteProgramKey(values);
+        const TRun run = Run({u"--json"_s, u"--at"_s, u"2026-03-29T01:00:00Z"_s});
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(run.Out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject zed = document.array().at(0).toObject();
+        QCOMPARE(zed.value(u"zone"_s).toString(u"(none)"_s), zone);
+        QCOMPARE(zed.value(u"difference"_s).toInteger(), difference);
+        QCOMPARE(zed.value(u"time"_s).toString(), time);
+        QVERIFY(QDateTime::fromString(time, Qt::ISODate).isValid());
+        // A time no format can show has a null text, and the run says so.
+        if (zed.value(u"text"_s).isNull()) {
+            QCOMPARE(run.Status, 1);
+            QVERIFY2(run.Err.contains(u"Zed in X"_s), qPrintable(run.Err));
+        } else {
+            QCOMPARE(run.Status, 0);
+        }
+    }
+
+    // One person whose time cannot be shown costs nobody else their line.
+    void listShowsEveryoneItCan() {
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000003\n"_s +
+                              Person(1, u"Anna"_s, u"Oslo"_s, 1, true) +
+                              Person(2, u"Zed"_s, u"Nowhere"_s, 0x7fffffff, true) +
+                              Person(3, u"Ben"_s, u"Lima"_s, 5, false));
+        const TRun run =
+            Run({u"--list"_s, u"--format=h:mm"_s, u"--at"_s, u"2026-03-29T01:00:00Z"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, u"Anna in Oslo = 2:00\nBen in Lima = 20:00\n"_s);
+        QVERIFY2(run.Err.contains(u"Zed in Nowhere"_s), qPrintable(run.Err));
+    }
+
+    // Output that cannot be written is a failure, not a success.
+    void writeErrorFails_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{u"--list"_s};
+        QTest::newRow("json") << QStringList{u"--json"_s};
+        QTest::newRow("meet") << QStringList{u"--meet"_s, u"Anna"_s};
+        QTest::newRow("help") << QStringList{u"--help"_s};
+    }
+    void writeErrorFails() {
+        QFETCH(QStringList, arguments);
+        if (!QFile::exists(u"/dev/full"_s))
+            QSKIP("no /dev/full here");
+        const TRun run = Run(arguments, u"/dev/full"_s);
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains(u"could not write the output"_s), qPrintable(run.Err));
+    }
+
+    // A name with control characters cannot move the cursor or retitle a terminal: there it
+    // is written escaped; through a pipe it is written as it is.
+    void controlCharactersAreEscapedOnATerminal() {
+        const QString name = u"Eve"_s + QChar(0x1b) + u"]0;x"_s + QChar(0x07) + u"\tT"_s;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000001\n"_s +
+                              Person(1, name, u"Oslo"_s, 1, true));
+        const QStringList arguments{u"--list"_s, u"--format=h:mm"_s, u"--at"_s,
+                                    u"2026-03-29T01:00:00Z"_s};
+        QCOMPARE(Run(arguments).Out, name + u" in Oslo = 2:00\n"_s);
+
+        int master = -1;
+        int slave = -1;
+        QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+        QProcess program;
+        program.setProcessEnvironment(Environment());
+        program.setStandardOutputFile(QString::fromLocal8Bit(ttyname(slave)));
+        program.start(QStringLiteral(ORBILO2_BINARY), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        QByteArray shown;
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        pollfd ready{master, POLLIN, 0};
+        while (poll(&ready, 1, 500) > 0) {
+            char buffer[256];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, n);
+        }
+        close(slave);
+        close(master);
+        QCOMPARE(QString::fromUtf8(shown).remove(u'\r'),
+                 u"Eve\\x1b]0;x\\x07\\x09T in Oslo = 2:00\n"_s);
     }
 
     void versionAndHelp() {

@@ -463,8 +463,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         // A file where the folder should be: no entry can be written in it.
         QTest::newRow("write") << u"autostart"_s << u"Could not write "_s;
-        // A folder with something in it where the entry is: it cannot be removed.
-        QTest::newRow("remove") << u"autostart/orbilo2.desktop/kept"_s << u"Could not remove "_s;
+        // A folder with something in it where the entry is: it is no entry (the box starts
+        // unticked), and none can be written in its place.
+        QTest::newRow("folder at the entry")
+            << u"autostart/orbilo2.desktop/kept"_s << u"Could not write "_s;
     }
     void autostartFailureKeepsTheWindowOpen() {
         QFETCH(QString, inTheWay);

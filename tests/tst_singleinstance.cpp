@@ -1,9 +1,18 @@
 #include "StoreFixture.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +33,30 @@ class TestSingleInstance : public QObject {
                "\"Ahead1\"=dword:00000001\n"_s;
     }
 
+    // The runtime folder the copies share in a test: a private folder of the test's own.
+    QTemporaryDir runtime;
+
+    QProcessEnvironment Environment(const StoreFixture& store) const {
+        QProcessEnvironment env = store.ProgramEnvironment();
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        return env;
+    }
+
+    // The socket's name before it moved to the runtime folder: in the shared temporary
+    // folder, named after the user and the store.
+    static QString OldSocketPath(const QString& tempFolder, const StoreFixture& store) {
+        const QByteArray key =
+            (QString::number(getuid()) + u'\n' + QFileInfo(store.Path()).absoluteFilePath())
+                .toUtf8();
+        return tempFolder + u"/orbilo2-"_s +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    }
+
     // Starts the program on store and waits until it runs with its window up.
-    static void Start(QProcess& program, const StoreFixture& store) {
-        program.setProcessEnvironment(store.ProgramEnvironment());
+    void Start(QProcess& program, const StoreFixture& store) { Start(program, Environment(store)); }
+    static void Start(QProcess& program, const QProcessEnvironment& env) {
+        program.setProcessEnvironment(env);
         program.start(QStringLiteral(ORBILO2_BINARY), {});
         QVERIFY(program.waitForStarted());
         QTest::qWait(1500);
@@ -34,9 +64,10 @@ class TestSingleInstance : public QObject {
     }
 
     // A second start on the store: it ends at once with status 0 and says nothing.
-    static void StartSecond(const StoreFixture& store) {
+    void StartSecond(const StoreFixture& store) { StartSecond(Environment(store)); }
+    static void StartSecond(const QProcessEnvironment& env) {
         QProcess second;
-        second.setProcessEnvironment(store.ProgramEnvironment());
+        second.setProcessEnvironment(env);
         second.start(QStringLiteral(ORBILO2_BINARY), {});
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -102,11 +133,158 @@ private Q_SLOTS:
         QProcess first;
         Start(first, store);
         QProcess list;
-        list.setProcessEnvironment(store.ProgramEnvironment());
+        list.setProcessEnvironment(Environment(store));
         list.start(QStringLiteral(ORBILO2_BINARY), {u"--list"_s});
         QVERIFY(list.waitForFinished(5000));
         QCOMPARE(list.exitCode(), 0);
         QVERIFY(list.readAllStandardOutput().contains("Anna"));
+        End(first);
+    }
+
+    // A lock nobody can be shown to own: a power cut leaves an empty one, a damaged disk
+    // garbage, and a link is never a lock this program made. Each is taken over, and what a
+    // link points at is left as it is.
+    void lockWithoutALiveOwnerIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("garbage") << QByteArray("\x01\xffgarbage\n\n\n\n") << false;
+        QTest::newRow("not a number") << QByteArray("pid\norbilo2\nhost\n") << false;
+        QTest::newRow("link to garbage") << QByteArray("garbage\n") << true;
+        QTest::newRow("dangling link") << QByteArray() << true;
+    }
+    void lockWithoutALiveOwnerIsTakenOver() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, link);
+        StoreFixture store;
+        store.WriteProgramKey(Store(true));
+        const QString lockPath = store.Path() + u".lock"_s;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"target"_s);
+        if (link) {
+            if (!content.isEmpty()) {
+                QFile file(target);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(content);
+            }
+            QVERIFY(QFile::link(target, lockPath));
+        } else {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+
+        QProcess first;
+        Start(first, store);
+        StartSecond(store);
+        End(first);
+        QVERIFY(store.ReadFile().contains(u"\"Hidden\"=dword:00000000"_s));
+        if (link && !content.isEmpty()) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        } else if (link) {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+    }
+
+    // Another user who bound the old, predictable name in the shared temporary folder first
+    // is neither asked nor displaced: the copies meet in the runtime folder.
+    void socketAtTheOldPlaceIsNotAsked() {
+        StoreFixture store;
+        store.WriteProgramKey(Store(true));
+        QTemporaryDir shared;
+        QProcessEnvironment env = Environment(store);
+        env.insert(u"TMPDIR"_s, shared.path());
+        QLocalServer other;
+        const QString oldPath = OldSocketPath(shared.path(), store);
+        QVERIFY(other.listen(oldPath));
+        int asked = 0;
+        connect(&other, &QLocalServer::newConnection, &other, [&] {
+            while (QLocalSocket* socket = other.nextPendingConnection()) {
+                ++asked;
+                socket->write("shown\n");
+                socket->flush();
+            }
+        });
+
+        QProcess first;
+        Start(first, env);
+        StartSecond(env);
+        QCoreApplication::processEvents();
+        QCOMPARE(asked, 0);
+        QVERIFY(QFileInfo::exists(oldPath));
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::System).size(), 1);
+        End(first);
+        // The first copy was brought back by the second start, not by the other user.
+        QVERIFY(store.ReadFile().contains(u"\"Hidden\"=dword:00000000"_s));
+    }
+
+    // Without XDG_RUNTIME_DIR the sockets go to a folder of ours, made private; one that is
+    // open to others (made by someone else first) is not used, and the start says so.
+    void ownRuntimeFolder_data() {
+        QTest::addColumn<bool>("openToOthers");
+        QTest::newRow("made by the program") << false;
+        QTest::newRow("made open to others first") << true;
+    }
+    void ownRuntimeFolder() {
+        QFETCH(bool, openToOthers);
+        StoreFixture store;
+        store.WriteProgramKey(Store(false));
+        QTemporaryDir shared;
+        QProcessEnvironment env = store.ProgramEnvironment();
+        env.remove(u"XDG_RUNTIME_DIR"_s);
+        env.insert(u"TMPDIR"_s, shared.path());
+        const QString folder = shared.path() + u"/orbilo2-"_s + QString::number(getuid());
+        if (openToOthers) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+            QProcess first;
+            first.setProcessEnvironment(env);
+            first.start(QStringLiteral(ORBILO2_BINARY), {});
+            QVERIFY(first.waitForFinished(10000));
+            QCOMPARE(first.exitCode(), 1);
+            const QString error = QString::fromLocal8Bit(first.readAllStandardError());
+            QVERIFY2(error.contains(folder), qPrintable(error));
+            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                         QDir::NoDotAndDotDot));
+            return;
+        }
+        QProcess first;
+        Start(first, env);
+        struct stat info {};
+        QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, 0700u);
+        StartSecond(env);
+        End(first);
+    }
+
+    // A peer that sends a line without end, or nothing, is cut off; the copy still answers.
+    void peerIsHeldToAShortRequest_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("endless line") << QByteArray(1 << 20, 'x');
+        QTest::newRow("nothing") << QByteArray();
+    }
+    void peerIsHeldToAShortRequest() {
+        QFETCH(QByteArray, sent);
+        StoreFixture store;
+        store.WriteProgramKey(Store(false));
+        QProcess first;
+        Start(first, store);
+        const QStringList sockets = QDir(runtime.path()).entryList(QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        QLocalSocket peer;
+        peer.connectToServer(runtime.filePath(sockets.first()));
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(sent);
+        peer.flush();
+        QDeadlineTimer deadline(5000);
+        while (peer.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired())
+            peer.waitForDisconnected(100);
+        QCOMPARE(peer.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(peer.readAll(), QByteArray());
+        StartSecond(store);
         End(first);
     }
 };

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Clock.h"
+#include "CommandOptions.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
@@ -10,289 +11,344 @@
 #include "StoreIO.h"
 #include "Unit6.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QTextStream>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <variant>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
-constexpr int UsageError = 2;
+// Something could not be done (the store, the output, a person's time): told on standard
+// error, the rest still printed.
+constexpr int FailureStatus = 1;
+constexpr int BestSlotsShown = 3;
+// The widest UTC offset ISO 8601 readers take; a wider one is written as UTC.
+constexpr qint64 WidestIsoOffset = 18 * 3600;
 
-// Options Qt's GUI takes for itself; the program starts its windows with them.
-void AddQtOptions(QCommandLineParser& parser) {
-    const auto hidden = [&parser](const QString& name, bool hasValue) {
-        QCommandLineOption option(name);
-        if (hasValue)
-            option.setValueName(QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    };
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                             "qwindowgeometry", "qwindowtitle", "qwindowicon", "display",
-                             "geometry", "style", "stylesheet", "session", "name", "title"})
-        hidden(QString::fromLatin1(name), true);
-    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
-        hidden(QString::fromLatin1(name), false);
+bool IsTerminal(std::FILE* stream) {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
 }
 
-int Fail(const QString& message) {
-    QTextStream(stderr) << ProgramName << QStringLiteral(": ") << message << u'\n';
-    return UsageError;
+// A text for a terminal: control characters (which could move the cursor, clear the screen
+// or retitle the window) and the marks that reorder or break lines are written as escapes.
+QString TerminalSafe(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control)
+            safe += QStringLiteral("\\x%1").arg(u, 2, 16, QChar(u'0'));
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x202a && u <= 0x202e) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            safe += QStringLiteral("\\u%1").arg(u, 4, 16, QChar(u'0'));
+        else
+            safe += c;
+    }
+    return safe;
 }
+
+// What a run prints, written out at its end so that a failed write is noticed.
+class TOutput {
+public:
+    TOutput() : outTerminal_(IsTerminal(stdout)), errTerminal_(IsTerminal(stderr)) {}
+
+    // A line about people: escaped on a terminal.
+    void Line(const QString& text) { out_ += (outTerminal_ ? TerminalSafe(text) : text) + u'\n'; }
+    void Raw(const QString& text) { out_ += text; }
+    // A failure on standard error, "orbilo2: ..."; the run ends with status 1.
+    void Problem(const QString& message) {
+        Note(message);
+        status_ = std::max(status_, FailureStatus);
+    }
+    void Note(const QString& message) {
+        err_ += QStringLiteral("orbilo2: ") + ForErrors(message) + u'\n';
+    }
+    void Mistake(const QString& message) {
+        err_ += MistakeText(ForErrors(message));
+        status_ = UsageStatus;
+    }
+    // Text already laid out in lines: each line escaped on a terminal.
+    void Error(const QString& text) {
+        QStringList lines = text.split(u'\n');
+        for (QString& line : lines)
+            line = ForErrors(line);
+        err_ += lines.join(u'\n');
+    }
+    int Status() const { return status_; }
+
+    // Writes both; a write error on standard output is told and fails the run.
+    int Flush() {
+        const QByteArray out = out_.toUtf8();
+        errno = 0;
+        if ((!out.isEmpty() && std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout) !=
+                                   std::size_t(out.size())) ||
+            std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            const int error = errno;
+            Problem(QStringLiteral("could not write the output: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(error))));
+        }
+        const QByteArray err = err_.toUtf8();
+        std::fwrite(err.constData(), 1, std::size_t(err.size()), stderr);
+        std::fflush(stderr);
+        return status_;
+    }
+
+private:
+    QString ForErrors(const QString& text) const {
+        return errTerminal_ ? TerminalSafe(text) : text;
+    }
+
+    bool outTerminal_;
+    bool errTerminal_;
+    QString out_;
+    QString err_;
+    int status_ = 0;
+};
 
 // The people and settings from the store, read and never written. Without the program's
-// key the settings are their defaults and nobody is listed.
-std::optional<QString> LoadStore() {
+// key the settings are their defaults and nobody is listed. Values that could not be read
+// are told as notes; a store that could not be read at all is a failure.
+void LoadStore(TOutput& output) {
     TRegistry reg(TRegistry::DefaultStorePath(), TStoreAccess::ReadOnly);
     const bool opened = reg.OpenKey(ProgramKey, false);
     LoadSettings(reg);
-    if (!opened)
-        return reg.Problem().isEmpty() ? std::nullopt : std::optional(reg.Problem());
-    LoadPeopleCount(reg);
-    for (int n = 1; n <= PeopleCount; ++n)
-        LoadPerson(reg, n);
-    return reg.Problem().isEmpty() ? std::nullopt : std::optional(reg.Problem());
-}
-
-// The person's time at the reading as an ISO 8601 date-time with its UTC offset.
-QString IsoTime(const TClockReading& clock, const TPerson& person) {
-    const int offset = LocalOffsetSeconds(clock) + PersonDifferenceSeconds(person, clock);
-    return QDateTime::fromMSecsSinceEpoch(clock.UtcMSecs, QTimeZone::utc())
-        .toOffsetFromUtc(offset)
-        .toString(Qt::ISODate);
-}
-
-constexpr int BestSlotsShown = 3;
-
-// The chosen people by name, or the first name nobody has.
-std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QString& names) {
-    std::vector<const TPerson*> group;
-    for (const QString& typed : names.split(u',', Qt::SkipEmptyParts)) {
-        const QString name = typed.trimmed();
-        if (name.isEmpty())
-            continue;
-        const TPerson* found = nullptr;
-        for (int n = 1; n <= PeopleCount && !found; ++n)
-            if (People[n].Name == name)
-                found = &People[n];
-        if (!found)
-            return name;
-        if (std::find(group.begin(), group.end(), found) == group.end())
-            group.push_back(found);
+    if (opened) {
+        if (const std::optional<QString> note = LoadPeopleCount(reg))
+            output.Note(*note);
+        for (int n = 1; n <= PeopleCount; ++n)
+            if (const std::optional<QString> note = LoadPerson(reg, n))
+                output.Note(*note);
     }
+    if (!reg.Problem().isEmpty())
+        output.Problem(reg.Problem());
+}
+
+// The person's time at the instant as an ISO 8601 date-time: with the person's UTC offset
+// where ISO 8601 can hold it (whole minutes, up to 18 hours, a four-digit year), else the
+// instant in UTC.
+QString IsoTime(qint64 utcMSecs, qint64 offsetSeconds) {
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(utcMSecs, QTimeZone::utc());
+    if (offsetSeconds >= -WidestIsoOffset && offsetSeconds <= WidestIsoOffset &&
+        offsetSeconds % 60 == 0) {
+        const QString local =
+            utc.toOffsetFromUtc(static_cast<int>(offsetSeconds)).toString(Qt::ISODate);
+        if (!local.isEmpty())
+            return local;
+    }
+    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z';
+}
+
+QString Caption(const TPerson& person) {
+    return PersonCaption(person.Name, person.Location);
+}
+
+std::vector<const TPerson*> PeopleWhere(const auto& fits) {
+    std::vector<const TPerson*> found;
+    for (int n = 1; n <= PeopleCount; ++n)
+        if (fits(People[n]))
+            found.push_back(&People[n]);
+    return found;
+}
+
+// The people a typed text names whole: the name or the name with its place as typed, else
+// the same in any case.
+std::vector<const TPerson*> WholeMatches(const QString& typed) {
+    std::vector<const TPerson*> found = PeopleWhere([&typed](const TPerson& person) {
+        return person.Name == typed || Caption(person) == typed;
+    });
+    if (found.empty())
+        found = PeopleWhere([&typed](const TPerson& person) {
+            return person.Name.compare(typed, Qt::CaseInsensitive) == 0 ||
+                   Caption(person).compare(typed, Qt::CaseInsensitive) == 0;
+        });
+    return found;
+}
+
+// The people one typed name may mean: those it names whole, else those whose name starts
+// with it in any case.
+std::vector<const TPerson*> Matches(const QString& typed) {
+    std::vector<const TPerson*> found = WholeMatches(typed);
+    if (found.empty())
+        found = PeopleWhere([&typed](const TPerson& person) {
+            return person.Name.startsWith(typed, Qt::CaseInsensitive);
+        });
+    return found;
+}
+
+// The chosen people from --meet's values, or the mistake. A value that names somebody
+// whole is one name (commas, spaces and all); any other is a list split by commas.
+std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QStringList& values) {
+    std::vector<const TPerson*> group;
+    for (const QString& value : values) {
+        QStringList names;
+        if (!value.trimmed().isEmpty() && WholeMatches(value).size() == 1)
+            names << value;
+        else
+            for (const QString& part : value.split(u','))
+                if (!part.trimmed().isEmpty())
+                    names << part.trimmed();
+        for (const QString& name : names) {
+            const std::vector<const TPerson*> found = Matches(name);
+            if (found.empty())
+                return QStringLiteral("nobody in the list is called '%1'").arg(name);
+            if (found.size() > 1) {
+                QStringList candidates;
+                for (const TPerson* person : found)
+                    candidates << Caption(*person);
+                return QStringLiteral("'%1' could be any of: %2. Give more of the name, or the "
+                                      "name with the place as --list shows it ('%3')")
+                    .arg(name, candidates.join(QStringLiteral(", ")), candidates.constFirst());
+            }
+            if (std::find(group.begin(), group.end(), found.front()) == group.end())
+                group.push_back(found.front());
+        }
+    }
+    if (group.empty())
+        return QStringLiteral("--meet needs the names of people in the list");
     return group;
 }
 
-
-// What the command line asks for, once read and checked.
-struct TOptions {
-    bool List = false;
-    bool Json = false;
-    std::optional<QString> Meet; // the names, as given
-    QDate MeetDate;              // invalid: today
-    int MeetLength = 60;
-    std::optional<QString> Format;
-    std::optional<QString> At;
-};
-
-// Reads the options. Returns them when a mode that prints from the store was asked for,
-// an exit status when the command line has been answered (help, version, a mistake), and
-// nothing when the windows are to start.
-std::variant<std::monostate, TOptions, int> ReadOptions(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("A world clock for the people you work with. Without options it "
-                       "starts its window."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and end."));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Show the version and end."));
-    const QCommandLineOption list(QStringLiteral("list"),
-                                  QStringLiteral("Print everybody's line as the window shows "
-                                                 "it, one per line, and end."));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print everybody as a JSON array and end."));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("The date-time format for --list and --json "
-                                                   "(by default the one chosen in the window)."),
-                                    QStringLiteral("FMT"));
-    const QCommandLineOption at(QStringLiteral("at"),
-                                QStringLiteral("Show the times at this ISO 8601 instant "
-                                               "(2026-06-15T09:00:00Z) instead of now."),
-                                QStringLiteral("INSTANT"));
-    const QCommandLineOption meet(QStringLiteral("meet"),
-                                  QStringLiteral("Print the three best meeting times for these "
-                                                 "people (\"Anna,Bob\"), best first, and end."),
-                                  QStringLiteral("NAMES"));
-    const QCommandLineOption date(QStringLiteral("date"),
-                                  QStringLiteral("The day of --meet, as 2026-06-15 (by default "
-                                                 "today)."),
-                                  QStringLiteral("DATE"));
-    const QCommandLineOption length(QStringLiteral("length"),
-                                    QStringLiteral("The meeting's length for --meet in minutes, "
-                                                   "15 to 240 in steps of 15 (by default 60)."),
-                                    QStringLiteral("MINUTES"));
-    for (const QCommandLineOption& option :
-         {help, version, list, json, meet, date, length, format, at})
-        parser.addOption(option);
-    AddQtOptions(parser);
-
-    if (!parser.parse(arguments))
-        return Fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return Fail(QStringLiteral("unexpected argument '%1'")
-                        .arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help)) {
-        // Without an application object Qt cannot name the program itself.
-        QTextStream(stdout) << parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                         QStringLiteral("orbilo2"));
-        return 0;
+// --meet: the best starts for the named people, each as its headline with the start in our
+// own time, and the start in everybody's time.
+void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& output) {
+    const auto group = GroupByNames(options.MeetNames);
+    if (const QString* mistake = std::get_if<QString>(&group)) {
+        output.Mistake(*mistake);
+        return;
     }
-    if (parser.isSet(version)) {
-        QTextStream(stdout) << ProgramName << u' ' << ProgramVersion << u'\n';
-        return 0;
-    }
-    if ((parser.isSet(date) || parser.isSet(length)) && !parser.isSet(meet))
-        return Fail(QStringLiteral("--date and --length go with --meet"));
-    if (!parser.isSet(list) && !parser.isSet(json) && !parser.isSet(meet)) {
-        if (parser.isSet(format) || parser.isSet(at))
-            return Fail(QStringLiteral("--format and --at go with --list, --json or --meet"));
-        return std::monostate();
-    }
-
-    TOptions options;
-    options.List = parser.isSet(list);
-    options.Json = parser.isSet(json);
-    if (parser.isSet(meet))
-        options.Meet = parser.value(meet);
-    if (parser.isSet(length)) {
-        bool number = false;
-        options.MeetLength = parser.value(length).toInt(&number);
-        if (!number || options.MeetLength < ShortestMeeting ||
-            options.MeetLength > LongestMeeting || options.MeetLength % QuarterHour != 0)
-            return Fail(QStringLiteral("'%1' is not a meeting length: give minutes from 15 to "
-                                       "240 in steps of 15")
-                            .arg(parser.value(length)));
-    }
-    if (parser.isSet(date)) {
-        options.MeetDate = QDate::fromString(parser.value(date), Qt::ISODate);
-        if (!options.MeetDate.isValid())
-            return Fail(
-                QStringLiteral("'%1' is not a date like 2026-06-15").arg(parser.value(date)));
-    }
-    if (parser.isSet(format))
-        options.Format = parser.value(format);
-    if (parser.isSet(at))
-        options.At = parser.value(at);
-    return options;
-}
-
-// --meet: the best starts for the named people, each as its headline and the start in
-// everybody's time.
-int RunMeet(const QString& names, QDate date, int length, const TDateTimeFormat& format) {
-    const auto group = GroupByNames(names);
-    if (const QString* unknown = std::get_if<QString>(&group))
-        return Fail(QStringLiteral("nobody in the list is called '%1'").arg(*unknown));
     const auto& people = std::get<std::vector<const TPerson*>>(group);
-    if (people.empty())
-        return Fail(QStringLiteral("--meet needs the names of people in the list"));
+    QDate date = options.MeetDate;
     if (!date.isValid()) {
         const TDateParts today = DecodeDateTime(ReadClock().Local);
         date = QDate(today.Year, today.Month, today.Day);
     }
-    const std::vector<TMeetingSlot> ranked = RankedSlots(people, HalfHoursOfDay(date), length);
-    QTextStream out(stdout);
+    const std::vector<TMeetingSlot> ranked =
+        RankedSlots(people, HalfHoursOfDay(date), options.MeetLength);
     for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
         if (i > 0)
-            out << u'\n';
-        out << SlotHeadline(ranked[i], people, length) << u'\n'
-            << SlotText(ranked[i], people, format) << u'\n';
+            output.Raw(QStringLiteral("\n"));
+        output.Line(YourTimeHeadline(ranked[i], people, options.MeetLength));
+        // One person's line at a time, so that a line break in a name is escaped with the
+        // rest on a terminal.
+        for (const TPerson* person : people)
+            output.Line(SlotText(ranked[i], {person}, format));
     }
-    return 0;
 }
 
-// --list: everybody's line as the window shows it.
-int RunList(const TClockReading& now, const TDateTimeFormat& format) {
+// --list: everybody's line as the window shows it. A person whose time cannot be shown is
+// told on standard error and the others are still listed.
+void RunList(const TClockReading& now, const TDateTimeFormat& format, TOutput& output) {
     TFormattedText time;
-    QTextStream out(stdout);
-    for (int n = 1; n <= PeopleCount; ++n)
-        out << PersonLine(People[n], PersonTimeText(People[n], now, format, time)) << u'\n';
-    return 0;
+    for (int n = 1; n <= PeopleCount; ++n) {
+        try {
+            output.Line(PersonLine(People[n], PersonTimeText(People[n], now, format, time)));
+        } catch (const Exception& error) {
+            output.Problem(QStringLiteral("the time of %1 cannot be shown: %2")
+                               .arg(Caption(People[n]), error.Message()));
+        }
+    }
 }
 
-// --json: everybody as one array.
-int RunJson(const TClockReading& now, const TDateTimeFormat& format) {
+// --json: everybody as one array. A person whose time cannot be shown as text has a null
+// text, and is told on standard error.
+void RunJson(const TClockReading& now, const TDateTimeFormat& format, TOutput& output) {
     TFormattedText time;
     QJsonArray people;
     for (int n = 1; n <= PeopleCount; ++n) {
         const TPerson& person = People[n];
+        const qint64 difference = PersonDifferenceSeconds64(person, now);
+        QJsonValue text;
+        try {
+            text = PersonTimeText(person, now, format, time).toString();
+        } catch (const Exception& error) {
+            output.Problem(QStringLiteral("the time of %1 cannot be shown: %2")
+                               .arg(Caption(person), error.Message()));
+        }
         people.append(QJsonObject{
             {QStringLiteral("name"), person.Name},
             {QStringLiteral("location"), person.Location},
-            {QStringLiteral("difference"), PersonDifferenceSeconds(person, now) / 60},
-            {QStringLiteral("time"), IsoTime(now, person)},
-            {QStringLiteral("text"), PersonTimeText(person, now, format, time).toString()},
+            {QStringLiteral("zone"), PersonZone(person) ? person.Zone : QString()},
+            {QStringLiteral("difference"), difference / 60},
+            {QStringLiteral("time"), IsoTime(now.UtcMSecs, LocalOffsetSeconds(now) + difference)},
+            {QStringLiteral("text"), text},
         });
     }
-    QTextStream(stdout) << QJsonDocument(people).toJson(QJsonDocument::Indented);
-    return 0;
+    output.Raw(QString::fromUtf8(QJsonDocument(people).toJson(QJsonDocument::Indented)));
 }
 
-// The modes that print from the store, in the order they print.
+// The modes that print from the store. Status 0, FailureStatus when something could not be
+// read or shown (what could be is printed), UsageStatus for a mistake.
 int RunModes(const TOptions& options) {
-    if (options.At) {
-        const QDateTime instant = QDateTime::fromString(*options.At, Qt::ISODateWithMs);
-        if (!instant.isValid())
-            return Fail(QStringLiteral("'%1' is not an ISO 8601 date-time").arg(*options.At));
-        PinInstant(instant.toMSecsSinceEpoch());
-    }
+    TOutput output;
+    if (options.AtUtcMSecs)
+        PinInstant(*options.AtUtcMSecs);
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
-    if (const std::optional<QString> problem = LoadStore())
-        QTextStream(stderr) << ProgramName << QStringLiteral(": ") << *problem << u'\n';
+    LoadStore(output);
+    // Nobody can be named from a store that could not be read: its message says it all.
+    if (options.Mode == TCommandMode::Meet && output.Status() != 0)
+        return output.Flush();
     const QString chosen = options.Format.value_or(DFormat);
-    if (chosen.isEmpty())
-        return Fail(QStringLiteral("the date-time format is empty"));
-
     try {
         const TDateTimeFormat format(chosen, FormatSettings);
-        if (options.Meet) {
-            if (const int status = RunMeet(*options.Meet, options.MeetDate, options.MeetLength,
-                                           format))
-                return status;
-        }
         const TClockReading now = ReadClock();
-        if (options.List)
-            RunList(now, format);
-        if (options.Json)
-            RunJson(now, format);
+        switch (options.Mode) {
+        case TCommandMode::Meet:
+            RunMeet(options, format, output);
+            break;
+        case TCommandMode::List:
+            RunList(now, format, output);
+            break;
+        case TCommandMode::Json:
+            RunJson(now, format, output);
+            break;
+        case TCommandMode::Window:
+            break;
+        }
     } catch (const Exception& error) {
-        return Fail(error.Message());
+        output.Problem(error.Message());
     }
-    return 0;
+    return output.Flush();
+}
+
+// Writes an answer given without the store; a failed write fails it.
+int WriteAnswer(const TAnswer& answer) {
+    TOutput output;
+    output.Raw(answer.Out);
+    output.Error(answer.Err);
+    const int written = output.Flush();
+    return written != 0 ? written : answer.Status;
 }
 
 } // namespace
 
 std::optional<int> RunCommandLine(int argc, char* argv[]) {
-    const auto read = ReadOptions(argc, argv);
-    if (const int* status = std::get_if<int>(&read))
-        return *status;
-    const TOptions* options = std::get_if<TOptions>(&read);
-    if (!options)
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const auto read = ReadOptions(arguments);
+    if (const TAnswer* answer = std::get_if<TAnswer>(&read))
+        return WriteAnswer(*answer);
+    const TOptions& options = std::get<TOptions>(read);
+    if (options.Mode == TCommandMode::Window)
         return std::nullopt;
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed
-    return RunModes(*options);
+    return RunModes(options);
 }

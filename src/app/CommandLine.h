@@ -2,10 +2,10 @@
 
 #include <optional>
 
-// The command line. --help and --version answer and end; --list and --json print
-// everybody's time from the store and end, without a display and without writing the
-// store; nothing else given starts the program's windows. A mistake is told on standard
-// error and ends with status 2.
+// The command line. --help and --version answer and end; --list, --json and --meet print
+// from the store and end, without a display and without writing the store; nothing else
+// given starts the program's windows. A mistake is told on standard error and ends with
+// status 2; what could not be read, shown or written ends with status 1 after the rest.
 //
 // Returns the exit status when the command line has been answered, nothing when the
 // windows are to start. Creates no GUI object.

@@ -2,13 +2,13 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "FormatSettings.h"
+#include "MeetingWindow.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
 #include "Unit1.h"
 #include "Unit10.h"
-#include "MeetingWindow.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -41,6 +41,12 @@ int main(int argc, char* argv[]) {
         if (instance.AskFirstToShow(AnswerWaitMs))
             return 0;
         std::fputs("Orbilo2 is already running on this store but does not answer.\n", stderr);
+        return 1;
+    }
+    // A copy that later starts cannot find would let them wait and fail; say why instead.
+    if (!instance.ListenProblem().isEmpty()) {
+        std::fprintf(stderr, "Orbilo2 cannot make sure only one copy runs: %s\n",
+                     qUtf8Printable(instance.ListenProblem()));
         return 1;
     }
     instance.OnShowRequest = [] {

@@ -86,6 +86,12 @@ QString BestStartText(const TMeetingSlot& slot, const std::vector<const TPerson*
     return StartText(slot.Start) + QStringLiteral(": ") + SlotHeadline(slot, group, lengthMinutes);
 }
 
+QString YourTimeHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                         int lengthMinutes) {
+    return StartText(slot.Start) + QStringLiteral(" your time: ") +
+           SlotHeadline(slot, group, lengthMinutes);
+}
+
 QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
                  const TDateTimeFormat& format) {
     const TClockReading clock = ClockAt(slot.Start);

@@ -32,6 +32,9 @@ QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>
 // "9:00: 37 of 40 in hours; ...", a line of the best starts.
 QString BestStartText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
                       int lengthMinutes);
+// "9:00 your time: 37 of 40 in hours; ...", a best start's headline on the command line.
+QString YourTimeHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
+                         int lengthMinutes);
 // The start in every person's time, one main-window line each.
 QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
                  const TDateTimeFormat& format);

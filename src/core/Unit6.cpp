@@ -83,6 +83,13 @@ int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock) {
     return static_cast<int>(std::lround(PersonOffset(person) * 86400.0));
 }
 
+qint64 PersonDifferenceSeconds64(const TPerson& person, const TClockReading& clock) {
+    if (const TZoneOffsets* zone = PersonZone(person))
+        return qint64{zone->OffsetAt(clock.UtcMSecs)} - LocalOffsetSeconds(clock);
+    const qint64 seconds = qint64{person.DiffH} * 3600 + qint64{person.DiffM} * 60;
+    return person.Ahead ? seconds : -seconds;
+}
+
 void UpdateFixedDifference(TPerson& person, const TClockReading& clock) {
     if (!PersonZone(person))
         return;

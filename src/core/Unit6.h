@@ -90,6 +90,8 @@ double PersonOffset(const TPerson& person);
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock);
 // The person's difference from our clock at the instant, in seconds (positive = ahead).
 int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock);
+// The same, exact for every difference the store can hold (hours up to 2^31 overflow int).
+qint64 PersonDifferenceSeconds64(const TPerson& person, const TClockReading& clock);
 // Sets a zoned person's fixed difference to the present one, for versions without zones.
 void UpdateFixedDifference(TPerson& person, const TClockReading& clock);
 // The person's present time under DFormat.

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,10 +30,26 @@ QString InstalledEntry() {
 
 // An Exec argument with characters the desktop entry rules treat specially: quoted, with
 // the quoting rules' escapes, then the string value's own escape of the backslash.
+// A line break or another control character has no escape there: the entry would gain
+// lines of its own (a second Exec), so such a path is refused.
 QString QuotedArgument(const QString& argument) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
     if (plain.match(argument).hasMatch())
         return argument;
+    QString shown = argument;
+    bool unquotable = false;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = u'?';
+            unquotable = true;
+        }
+    }
+    if (unquotable)
+        throw Exception(QStringLiteral("Orbilo2 cannot start at log-in from %1: the path holds "
+                                       "a line break or another control character. Move the "
+                                       "program to a folder without one.")
+                            .arg(shown));
     QString quoted;
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
@@ -66,7 +86,9 @@ QString AutostartEntry(const QString& installedEntry, const QString& command) {
 }
 
 bool AutostartEnabled() {
-    return QFileInfo::exists(AutostartPath());
+    // What the session would start: a directory or a dangling link at the path starts
+    // nothing.
+    return QFileInfo(AutostartPath()).isFile();
 }
 
 void SetAutostart(bool enabled) {
@@ -82,9 +104,20 @@ void SetAutostart(bool enabled) {
                                              QStandardPaths::findExecutable(ProgramCommand));
     const QByteArray content = AutostartEntry(InstalledEntry(), command).toUtf8();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    // Written beside the entry and renamed over it: a rename replaces a symbolic link at the
+    // path with our own file, where writing (even through QSaveFile) would follow the link
+    // and change its target, or create one outside the folder when it dangles.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(content) != content.size() || !file.flush())
         throw Exception(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        throw Exception(QStringLiteral("Could not write %1: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    file.setAutoRemove(false);
 }
 
 #endif

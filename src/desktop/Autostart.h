@@ -6,17 +6,20 @@
 // desktop entry in $XDG_CONFIG_HOME/autostart; a Windows version would use the current
 // user's Run key behind the same three functions. Built only where the XDG entry applies.
 
-// Whether the program starts at log-in now.
+// Whether the program starts at log-in now: the entry is a file (a directory or a dangling
+// link at its path is not).
 bool AutostartEnabled();
 // Adds or removes the start at log-in. Throws Exception with the text to show on failure;
-// a failed write leaves any earlier entry whole.
+// a failed write leaves any earlier entry whole. A symbolic link at the entry's path is
+// replaced by a file of our own, never written through.
 void SetAutostart(bool enabled);
 
 // The autostart entry's path: $XDG_CONFIG_HOME/autostart/orbilo2.desktop.
 QString AutostartPath();
 // The command that starts this program: its bare name when the name found on PATH is this
 // very program (an installed copy), else its absolute path (a build tree), quoted for an
-// Exec line.
+// Exec line. Throws Exception for a path no Exec line can hold (a line break or another
+// control character).
 QString AutostartCommand(const QString& programPath, const QString& foundOnPath);
 // The installed desktop entry with its Exec line set to command and the entry enabled.
 QString AutostartEntry(const QString& installedEntry, const QString& command);

@@ -7,8 +7,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +25,11 @@ const QByteArray ShownAnswer = QByteArrayLiteral("shown\n");
 const QByteArray NotShownAnswer = QByteArrayLiteral("not shown\n");
 // Between tries to reach a copy that holds the lock but may not be listening yet.
 constexpr int RetryMs = 100;
+// A copy writes its lock file right after creating it; one found empty or unreadable is
+// read again after this before it counts as left behind.
+constexpr int LockSettleMs = 300;
+// A peer that sends nothing within this is not a copy of this program.
+constexpr int RequestWaitMs = 2000;
 
 QString UserName() {
 #ifdef Q_OS_UNIX
@@ -27,6 +38,39 @@ QString UserName() {
     return qEnvironmentVariable("USERNAME");
 #endif
 }
+
+#ifdef Q_OS_UNIX
+// A folder only this user can enter: a directory (not a link), owned by us, closed to the
+// group and others.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Whether the other end of a connected local socket runs as this user, where the system
+// tells; a peer that cannot be checked there is refused.
+bool PeerIsUs(const QLocalSocket& socket) {
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+#if defined(SO_PEERCRED)
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+#elif defined(Q_OS_MACOS) || defined(Q_OS_FREEBSD) || defined(Q_OS_OPENBSD) || defined(Q_OS_NETBSD)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return getpeereid(fd, &uid, &gid) == 0 && uid == geteuid();
+#else
+    // The socket lives in a folder only we can enter.
+    Q_UNUSED(fd);
+    return true;
+#endif
+}
+#else
+bool PeerIsUs(const QLocalSocket&) {
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -46,22 +90,99 @@ QString TSingleInstance::ServerName(const QString& storePath) {
                QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
+std::optional<QString> TSingleInstance::RuntimeFolder(QString* problem) {
+#ifdef Q_OS_UNIX
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    // Without a usable one, a folder of ours in the shared temporary folder: made private
+    // from the start, and used only when nobody else made it first.
+    const QString own = QDir::tempPath() + QStringLiteral("/orbilo2-") + UserName();
+    if (mkdir(QFile::encodeName(own).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        if (problem)
+            *problem = QStringLiteral("could not make the folder %1: %2")
+                           .arg(own, QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    if (!IsPrivateFolder(own)) {
+        if (problem)
+            *problem = QStringLiteral("%1 is not a folder of this user's that only this user "
+                                      "can enter")
+                           .arg(own);
+        return std::nullopt;
+    }
+    return own;
+#else
+    Q_UNUSED(problem);
+    return QString();
+#endif
+}
+
+QString TSingleInstance::SocketName(QString* problem) const {
+#ifdef Q_OS_UNIX
+    const std::optional<QString> folder = RuntimeFolder(problem);
+    return folder ? *folder + u'/' + ServerName(storePath_) : QString();
+#else
+    Q_UNUSED(problem);
+    return ServerName(storePath_);
+#endif
+}
+
+bool TSingleInstance::LockIsLeftBehind() const {
+    const QString path = lock_.fileName();
+    // The lock is always a plain file we made: a link there is nobody's lock.
+    if (QFileInfo(path).isSymLink())
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (lock_.getLockInfo(&pid, &host, &app))
+        return false; // QLockFile judged the owner alive
+    // Empty, damaged or unreadable: its owner cannot be shown to be alive, unless it is a
+    // copy that made the file this very moment and is writing it.
+    QThread::msleep(LockSettleMs);
+    return !lock_.getLockInfo(&pid, &host, &app);
+}
+
 bool TSingleInstance::BecomeFirst() {
     QDir().mkpath(QFileInfo(storePath_).absolutePath());
-    if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError)
-        return false;
+    if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
+        if (!LockIsLeftBehind())
+            return false;
+        // Removed as a file: a link goes, its target stays as it is.
+        QFile::remove(lock_.fileName());
+        if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError)
+            return false;
+    }
     // With the lock held (or no lock possible in an unwritable folder, where the program
     // still runs), a socket left by a copy that crashed is ours to replace.
-    const QString name = ServerName(storePath_);
+    const QString name = SocketName(&listenProblem_);
+    if (name.isEmpty())
+        return true;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
         QLocalServer::removeServer(name);
-        server_->listen(name);
+        if (!server_->listen(name)) {
+            listenProblem_ =
+                QStringLiteral("could not listen on %1: %2").arg(name, server_->errorString());
+            server_.reset();
+            return true;
+        }
     }
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!PeerIsUs(*socket)) {
+                socket->abort();
+                continue;
+            }
+            // What is read from a peer stays within a request's size.
+            socket->setReadBufferSize(ShowRequest.size() + 1);
+            QTimer::singleShot(RequestWaitMs, socket, [socket] {
+                if (!socket->property("answered").toBool())
+                    socket->abort();
+            });
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
         }
     });
@@ -71,14 +192,15 @@ bool TSingleInstance::BecomeFirst() {
 void TSingleInstance::Answer(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
         // Anything but a short request is not from a copy of this program.
-        if (socket->bytesAvailable() > ShowRequest.size())
+        if (socket->bytesAvailable() >= ShowRequest.size())
             socket->abort();
         return;
     }
-    if (socket->readLine() != ShowRequest) {
+    if (socket->readLine(ShowRequest.size() + 1) != ShowRequest) {
         socket->abort();
         return;
     }
+    socket->setProperty("answered", true);
     const bool shown = OnShowRequest && OnShowRequest();
     socket->write(shown ? ShownAnswer : NotShownAnswer);
     socket->disconnectFromServer();
@@ -86,7 +208,9 @@ void TSingleInstance::Answer(QLocalSocket* socket) {
 
 std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    const QString name = ServerName(storePath_);
+    const QString name = SocketName(nullptr);
+    if (name.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
     // The running copy may have taken the lock a moment ago and not be listening yet.
     for (;;) {
@@ -97,14 +221,19 @@ std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
             return std::nullopt;
         QThread::msleep(RetryMs);
     }
+    // Only a copy run by this user is asked, and only its short answer is read.
+    if (!PeerIsUs(socket))
+        return std::nullopt;
+    socket.setReadBufferSize(NotShownAnswer.size() + 1);
     socket.write(ShowRequest);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return std::nullopt;
     while (!socket.canReadLine()) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+        if (socket.bytesAvailable() >= NotShownAnswer.size() || deadline.hasExpired() ||
+            !socket.waitForReadyRead(int(deadline.remainingTime())))
             return std::nullopt;
     }
-    const QByteArray answer = socket.readLine();
+    const QByteArray answer = socket.readLine(NotShownAnswer.size() + 1);
     if (answer == ShownAnswer)
         return true;
     if (answer == NotShownAnswer)

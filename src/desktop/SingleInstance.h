@@ -11,16 +11,21 @@ class QLocalServer;
 class QLocalSocket;
 
 // One running copy per user and store. The first copy holds a lock beside the store file
-// and listens on a local socket; a later start finds the lock taken and asks that copy to
-// come forward instead of touching the store itself.
+// and listens on a local socket in the user's runtime folder; a later start finds the lock
+// taken and asks that copy to come forward instead of touching the store itself. Each end
+// talks only to a peer run by the same user.
 class TSingleInstance : public QObject {
 public:
     explicit TSingleInstance(const QString& storePath);
     ~TSingleInstance() override;
 
-    // Takes the lock (a lock left by a copy that is gone is taken over) and starts
-    // listening. False when another running copy holds it.
+    // Takes the lock and starts listening. A lock left by a copy that is gone is taken over,
+    // and so is one whose owner cannot be shown to be alive (empty, damaged, unreadable, a
+    // link). False when another running copy holds it; true with ListenProblem() set when
+    // the lock is ours but later starts cannot reach us.
     bool BecomeFirst();
+    // Why the first copy is not listening; empty when it is.
+    QString ListenProblem() const { return listenProblem_; }
 
     // For a later start: asks the running copy to show its window and returns its answer,
     // true when the window is shown now; nothing when no copy answered within timeoutMs.
@@ -32,11 +37,20 @@ public:
     // Named after the user and the store, so other users' and other stores' copies run
     // side by side.
     static QString ServerName(const QString& storePath);
+    // Where the sockets live: $XDG_RUNTIME_DIR when it is a private folder of this user's,
+    // else a folder of ours in the temporary folder, made private (0700). Nothing, with the
+    // reason, when that one is somebody else's or open to others. Empty where local sockets
+    // are not files.
+    static std::optional<QString> RuntimeFolder(QString* problem);
 
 private:
     void Answer(QLocalSocket* socket);
+    // The socket's full name; empty, with the reason, when there is no safe folder for it.
+    QString SocketName(QString* problem) const;
+    bool LockIsLeftBehind() const;
 
     QString storePath_;
     QLockFile lock_;
     std::unique_ptr<QLocalServer> server_;
+    QString listenProblem_;
 };

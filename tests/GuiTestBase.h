@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "StoreFixture.h"
 #include "Unit6.h"
+#include "ZoneTestHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A window's control of type T by its designer name. A missing one means the window and the
 // test disagree: the run stops with its name instead of crashing on a null pointer.
@@ -40,8 +42,7 @@ protected:
     // pinned at now, an empty store file folder of its own, and message boxes answered here:
     // a Yes/No box with the confirm answer (Yes unless set), any other with OK.
     void InitGui(TDateTime now = DefaultNow()) {
-        savedZone_ = qgetenv("TZ");
-        qputenv("TZ", "UTC"); // a pinned local time is then the same instant everywhere
+        ourZone_.emplace("UTC"); // a pinned local time is then the same instant everywhere
         ResetSharedState();
         FormatSettings = EnglishFormatSettings();
         PinNow(now);
@@ -59,10 +60,7 @@ protected:
         SetMessageDlgHook({});
         PinNow(std::nullopt);
         store_.reset();
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
+        ourZone_.reset();
     }
 
     StoreFixture& Store() const { return *store_; }
@@ -93,7 +91,7 @@ private:
     };
 
     std::unique_ptr<StoreFixture> store_;
-    QByteArray savedZone_;
+    std::optional<TLocalZoneGuard> ourZone_;
     QList<TShownBox> boxes_;
     int confirmAnswer_ = mrYes;
 };

@@ -6,9 +6,9 @@
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
 #include "Meeting.h"
+#include "MeetingWindow.h"
 #include "ShownTexts.h"
 #include "Unit1.h"
-#include "MeetingWindow.h"
 #include "Unit4.h"
 #include "Unit6.h"
 
@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +62,6 @@ class TestMeetWindow : public TGuiTestBase {
     FakeNotifyArea::Log tray;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TMeetingWindow> meeting;
-    QByteArray savedZone_;
 
     void Start(const QString& values) {
         Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
@@ -94,10 +92,7 @@ class TestMeetWindow : public TGuiTestBase {
     }
 
 private Q_SLOTS:
-    void initTestCase() { savedZone_ = qgetenv("TZ"); }
     void init() {
-        qputenv("TZ", "UTC0");
-        tzset();
         InitGui();
         PinInstant(Instant(u"2026-06-15T08:59:00Z"_s)); // a Monday
         tray = {};
@@ -107,11 +102,6 @@ private Q_SLOTS:
         form.reset();
         PinInstant(std::nullopt);
         CleanupGui();
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
-        tzset();
     }
 
     void reachableAtTheEdges_data();

@@ -31,37 +31,20 @@ template <typename T> T* Child(const QObject& window, const char* name) {
     return found;
 }
 
-// What every suite of the windows starts from and cleans up after. A suite calls InitGui()
-// first in its init() and CleanupGui() last in its cleanup(), once its windows are gone.
+// What every suite of the windows starts from and cleans up after. Qt Test runs the init()
+// and cleanup() below around each test function; a suite adds its own steps through
+// InitTest() and CleanupTest() and pins another instant through PinnedNow(), so it cannot
+// leave out the shared ones.
 class TGuiTestBase : public QObject {
+    Q_OBJECT
+
 protected:
-    // The instant the clock is pinned to, unless a suite asks for another.
-    static TDateTime DefaultNow() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0); }
-
-    // The shared state as at program start, the fixed English regional settings, the clock
-    // pinned at now, an empty store file folder of its own, and message boxes answered here:
-    // a Yes/No box with the confirm answer (Yes unless set), any other with OK.
-    void InitGui(TDateTime now = DefaultNow()) {
-        ourZone_.emplace("UTC"); // a pinned local time is then the same instant everywhere
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
-        PinNow(now);
-        store_ = std::make_unique<StoreFixture>();
-        boxes_.clear();
-        confirmAnswer_ = mrYes;
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-            boxes_.push_back({type, text});
-            return buttons.testFlag(mbYes) ? confirmAnswer_ : int(mrOk);
-        });
-    }
-
-    void CleanupGui() {
-        Application->SetMainForm(nullptr);
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
-        store_.reset();
-        ourZone_.reset();
-    }
+    // The local date-time the clock is pinned to for each test.
+    virtual TDateTime PinnedNow() const { return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0); }
+    // A suite's own set-up, run after the shared one.
+    virtual void InitTest() {}
+    // A suite's own clean-up, run first, so that its windows are gone before the shared one.
+    virtual void CleanupTest() {}
 
     StoreFixture& Store() const { return *store_; }
 
@@ -83,6 +66,34 @@ protected:
         return shown;
     }
     void ForgetBoxes() { boxes_.clear(); }
+
+private Q_SLOTS:
+    // The shared state as at program start, the fixed English regional settings, the clock
+    // pinned at PinnedNow(), an empty store file folder of its own, and message boxes
+    // answered here: a Yes/No box with the confirm answer (Yes unless set), any other with OK.
+    void init() {
+        ourZone_.emplace("UTC"); // a pinned local time is then the same instant everywhere
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        PinNow(PinnedNow());
+        store_ = std::make_unique<StoreFixture>();
+        boxes_.clear();
+        confirmAnswer_ = mrYes;
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            boxes_.push_back({type, text});
+            return buttons.testFlag(mbYes) ? confirmAnswer_ : int(mrOk);
+        });
+        InitTest();
+    }
+
+    void cleanup() {
+        CleanupTest();
+        Application->SetMainForm(nullptr);
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+        store_.reset();
+        ourZone_.reset();
+    }
 
 private:
     struct TShownBox {

@@ -49,13 +49,12 @@ class TestFirstRun : public TGuiTestBase {
     }
     QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
 
-private Q_SLOTS:
-    void init() { InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0)); }
-    void cleanup() {
-        form.reset();
-        CleanupGui();
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
     }
+    void CleanupTest() override { form.reset(); }
 
+private Q_SLOTS:
     // Every difference reads the same with a full stop or a decimal comma as the locale's
     // separator; the minutes never lose one to binary rounding.
     void difference_data() {

@@ -56,17 +56,16 @@ class TestMainWindow : public TGuiTestBase {
     QAction* PeopleEntry() const { return Child<QMenu>(*form, "PopupMenu1")->actions().at(2); }
     void Minimise() { form->setWindowState(Qt::WindowMinimized); }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0));
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0);
+    }
+    void InitTest() override {
         tray = {};
         Application->SetTitle(u"Orbilo2"_s);
     }
-    void cleanup() {
-        form.reset();
-        CleanupGui();
-    }
+    void CleanupTest() override { form.reset(); }
 
+private Q_SLOTS:
     void startListsEveryoneWithTheirTime() {
         Start(ThreePeople);
         QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,

@@ -91,19 +91,17 @@ class TestMeetWindow : public TGuiTestBase {
         return marks;
     }
 
-private Q_SLOTS:
-    void init() {
-        InitGui();
+    void InitTest() override {
         PinInstant(Instant(u"2026-06-15T08:59:00Z"_s)); // a Monday
         tray = {};
     }
-    void cleanup() {
+    void CleanupTest() override {
         meeting.reset();
         form.reset();
         PinInstant(std::nullopt);
-        CleanupGui();
     }
 
+private Q_SLOTS:
     void reachableAtTheEdges_data();
     void reachableAtTheEdges();
     void mutingLeavesTheIdleRefreshAlone();

@@ -107,9 +107,8 @@ class TestPeopleEditing : public TGuiTestBase {
     }
     QString Their() const { return form2->TheirTimeLabel()->text(); }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(Pinned);
+    TDateTime PinnedNow() const override { return Pinned; }
+    void InitTest() override {
         DFormat = u"h:mm"_s;
         EditIndex = 0;
         LastEdited = 0;
@@ -117,13 +116,13 @@ private Q_SLOTS:
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         form9.reset();
         form8.reset();
         form2.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     // --- List Management ---
 
     void openingShowsFirstPersonAndTicks() {
@@ -894,9 +893,8 @@ class TestListRebuild : public TGuiTestBase {
         return texts;
     }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(Pinned);
+    TDateTime PinnedNow() const override { return Pinned; }
+    void InitTest() override {
         Store().WriteProgramKey(
             u"\"SavePos\"=dword:00000000\n\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
             "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
@@ -911,14 +909,14 @@ private Q_SLOTS:
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         form9.reset();
         form8.reset();
         form2.reset();
         form.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     void addingReachesListSubmenuAndStore_data() {
         QTest::addColumn<bool>("fromPopup");
         QTest::newRow("List Management button") << false;

@@ -70,9 +70,10 @@ class TestSettings : public TGuiTestBase {
         return settings->exec();
     }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
+    }
+    void InitTest() override {
         Delay = 1;
         DelayM = 2;
         DFormat = u"c"_s;
@@ -81,15 +82,15 @@ private Q_SLOTS:
         dateFormat = std::make_unique<TOKRightDlg1>();
         extras = std::make_unique<TForm10>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         main.reset();
         extras.reset();
         dateFormat.reset();
         about.reset();
         settings.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     // Each is fitted to its texts when first shown, and keeps that size.
     void dialogsFitTheirTextsWhenShown_data() {
         QTest::addColumn<QString>("dialog");

@@ -22,13 +22,24 @@
 #include <memory>
 #include <optional>
 
-// A window's control of type T by its designer name. A missing one means the window and the
-// test disagree: the run stops with its name instead of crashing on a null pointer.
+// A window's child of type T by its object name, for what a window makes in code and names
+// no role for (its menus); controls are reached through the window's role accessors. A
+// missing one means the window and the test disagree: the run stops with its name instead
+// of crashing on a null pointer.
 template <typename T> T* Child(const QObject& window, const char* name) {
     T* found = window.findChild<T*>(QLatin1String(name));
     if (!found)
-        qFatal("%s has no control named %s", qPrintable(window.objectName()), name);
+        qFatal("%s has no child named %s", qPrintable(window.objectName()), name);
     return found;
+}
+
+// The window that is up as the window class the test expects, so that its role accessors
+// can be used; another window stops the run with both names.
+template <typename TWindow> TWindow* As(QWidget* window) {
+    auto* typed = dynamic_cast<TWindow*>(window);
+    if (window && !typed)
+        qFatal("%s is not the window the test expects", qPrintable(window->objectName()));
+    return typed;
 }
 
 // What every suite of the windows starts from and cleans up after. Qt Test runs the init()
@@ -132,10 +143,11 @@ inline void WithModal(const std::function<void()>& open, const std::function<voi
     open();
 }
 
-// Clicks a window's button, found by its name.
-inline void Click(QWidget* window, const char* button) {
+// Clicks a window's button, given by its role accessor (&TForm4::OkButton).
+template <typename TWindow, typename TButton>
+void Click(QWidget* window, TButton* (TWindow::*button)() const) {
     QVERIFY(window);
-    Child<QPushButton>(*window, button)->click();
+    (As<TWindow>(window)->*button)()->click();
 }
 
 // Runs action inside the application's event loop and tells whether the program ended

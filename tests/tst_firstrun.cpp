@@ -47,7 +47,7 @@ class TestFirstRun : public TGuiTestBase {
         ResetSharedState();
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
-    QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
+    QStringList Lines() const { return ::Lines(form->PeopleList()); }
 
     TDateTime PinnedNow() const override {
         return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);

@@ -76,9 +76,7 @@ class TestMeetWindow : public TGuiTestBase {
             meeting->PeopleChoice()->item(row)->setCheckState(rows.contains(row) ? Qt::Checked
                                                                                  : Qt::Unchecked);
     }
-    QListWidgetItem* Line(int row) const {
-        return Child<QListWidget>(*form, "ListBox1")->item(row);
-    }
+    QListWidgetItem* Line(int row) const { return form->PeopleList()->item(row); }
     // Which people's lines are drawn muted and which People menu entries are marked.
     QString Muted() const {
         QString marks;
@@ -147,8 +145,7 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     Start(ThreePeople);
     Refresh();
     QCOMPARE(Muted(), u"mmm"_s);
-    QSignalSpy changes(Child<QListWidget>(*form, "ListBox1")->model(),
-                       &QAbstractItemModel::dataChanged);
+    QSignalSpy changes(form->PeopleList()->model(), &QAbstractItemModel::dataChanged);
     PinInstant(Instant(u"2026-06-15T08:59:30Z"_s));
     Refresh();
     QCOMPARE(changes.count(), 0);
@@ -157,8 +154,8 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     QCOMPARE(Muted(), u"-mm"_s);
     QVERIFY(changes.count() > 0);
     // Ben's tip, worked out as it shows.
-    QWidget* lines = Child<QListWidget>(*form, "ListBox1")->viewport();
-    const QPoint at = Child<QListWidget>(*form, "ListBox1")->visualItemRect(Line(1)).center();
+    QWidget* lines = form->PeopleList()->viewport();
+    const QPoint at = form->PeopleList()->visualItemRect(Line(1)).center();
     QHelpEvent ask(QEvent::ToolTip, at, lines->mapToGlobal(at));
     QApplication::sendEvent(lines, &ask);
     QCOMPARE(QToolTip::text(), u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);

@@ -233,7 +233,7 @@ private Q_SLOTS:
     // The clock picture comes from the icon's own image for the screen's pixel ratio (the
     // 64-pixel one at twice the scale), not a smaller one stretched.
     void clockPictureIsDrawnForTheScale() {
-        const auto* picture = Child<QLabel>(*main, "Image1");
+        const auto* picture = main->ClockPicture();
         const QPixmap shown = picture->pixmap();
         const qreal ratio = main->devicePixelRatioF();
         QCOMPARE(shown.devicePixelRatio(), ratio);

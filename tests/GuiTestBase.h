@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "StoreFixture.h"
 #include "Unit6.h"
+#include "ZoneTestHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,51 +20,42 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
-// A window's control of type T by its designer name. A missing one means the window and the
-// test disagree: the run stops with its name instead of crashing on a null pointer.
+// A window's child of type T by its object name, for what a window makes in code and names
+// no role for (its menus); controls are reached through the window's role accessors. A
+// missing one means the window and the test disagree: the run stops with its name instead
+// of crashing on a null pointer.
 template <typename T> T* Child(const QObject& window, const char* name) {
     T* found = window.findChild<T*>(QLatin1String(name));
     if (!found)
-        qFatal("%s has no control named %s", qPrintable(window.objectName()), name);
+        qFatal("%s has no child named %s", qPrintable(window.objectName()), name);
     return found;
 }
 
-// What every suite of the windows starts from and cleans up after. A suite calls InitGui()
-// first in its init() and CleanupGui() last in its cleanup(), once its windows are gone.
+// The window that is up as the window class the test expects, so that its role accessors
+// can be used; another window stops the run with both names.
+template <typename TWindow> TWindow* As(QWidget* window) {
+    auto* typed = dynamic_cast<TWindow*>(window);
+    if (window && !typed)
+        qFatal("%s is not the window the test expects", qPrintable(window->objectName()));
+    return typed;
+}
+
+// What every suite of the windows starts from and cleans up after. Qt Test runs the init()
+// and cleanup() below around each test function; a suite adds its own steps through
+// InitTest() and CleanupTest() and pins another instant through PinnedNow(), so it cannot
+// leave out the shared ones.
 class TGuiTestBase : public QObject {
+    Q_OBJECT
+
 protected:
-    // The instant the clock is pinned to, unless a suite asks for another.
-    static TDateTime DefaultNow() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0); }
-
-    // The shared state as at program start, the fixed English regional settings, the clock
-    // pinned at now, an empty store file folder of its own, and message boxes answered here:
-    // a Yes/No box with the confirm answer (Yes unless set), any other with OK.
-    void InitGui(TDateTime now = DefaultNow()) {
-        savedZone_ = qgetenv("TZ");
-        qputenv("TZ", "UTC"); // a pinned local time is then the same instant everywhere
-        ResetSharedState();
-        FormatSettings = EnglishFormatSettings();
-        PinNow(now);
-        store_ = std::make_unique<StoreFixture>();
-        boxes_.clear();
-        confirmAnswer_ = mrYes;
-        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-            boxes_.push_back({type, text});
-            return buttons.testFlag(mbYes) ? confirmAnswer_ : int(mrOk);
-        });
-    }
-
-    void CleanupGui() {
-        Application->SetMainForm(nullptr);
-        SetMessageDlgHook({});
-        PinNow(std::nullopt);
-        store_.reset();
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
-    }
+    // The local date-time the clock is pinned to for each test.
+    virtual TDateTime PinnedNow() const { return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0); }
+    // A suite's own set-up, run after the shared one.
+    virtual void InitTest() {}
+    // A suite's own clean-up, run first, so that its windows are gone before the shared one.
+    virtual void CleanupTest() {}
 
     StoreFixture& Store() const { return *store_; }
 
@@ -86,6 +78,34 @@ protected:
     }
     void ForgetBoxes() { boxes_.clear(); }
 
+private Q_SLOTS:
+    // The shared state as at program start, the fixed English regional settings, the clock
+    // pinned at PinnedNow(), an empty store file folder of its own, and message boxes
+    // answered here: a Yes/No box with the confirm answer (Yes unless set), any other with OK.
+    void init() {
+        ourZone_.emplace("UTC"); // a pinned local time is then the same instant everywhere
+        ResetSharedState();
+        FormatSettings = EnglishFormatSettings();
+        PinNow(PinnedNow());
+        store_ = std::make_unique<StoreFixture>();
+        boxes_.clear();
+        confirmAnswer_ = mrYes;
+        SetMessageDlgHook([this](const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+            boxes_.push_back({type, text});
+            return buttons.testFlag(mbYes) ? confirmAnswer_ : int(mrOk);
+        });
+        InitTest();
+    }
+
+    void cleanup() {
+        CleanupTest();
+        Application->SetMainForm(nullptr);
+        SetMessageDlgHook({});
+        PinNow(std::nullopt);
+        store_.reset();
+        ourZone_.reset();
+    }
+
 private:
     struct TShownBox {
         TMsgDlgType type;
@@ -93,7 +113,7 @@ private:
     };
 
     std::unique_ptr<StoreFixture> store_;
-    QByteArray savedZone_;
+    std::optional<TLocalZoneGuard> ourZone_;
     QList<TShownBox> boxes_;
     int confirmAnswer_ = mrYes;
 };
@@ -123,10 +143,11 @@ inline void WithModal(const std::function<void()>& open, const std::function<voi
     open();
 }
 
-// Clicks a window's button, found by its name.
-inline void Click(QWidget* window, const char* button) {
+// Clicks a window's button, given by its role accessor (&TForm4::OkButton).
+template <typename TWindow, typename TButton>
+void Click(QWidget* window, TButton* (TWindow::*button)() const) {
     QVERIFY(window);
-    Child<QPushButton>(*window, button)->click();
+    (As<TWindow>(window)->*button)()->click();
 }
 
 // Runs action inside the application's event loop and tells whether the program ended

@@ -6,6 +6,16 @@
 
 template <typename Suite> int RunSuite(int argc, char* argv[]) {
     Suite suite;
+    // A suite's own init() or cleanup() slot would hide its fixture's, whose set-up then
+    // never runs: a suite adds its steps through the fixture's hooks instead.
+    for (const char* slot : {"init()", "cleanup()"}) {
+        const int index = suite.metaObject()->indexOfMethod(slot);
+        for (const QMetaObject* base = suite.metaObject()->superClass(); base;
+             base = base->superClass())
+            if (const int hidden = base->indexOfMethod(slot); hidden >= 0 && hidden != index)
+                qFatal("%s declares %s again, which hides the one of %s",
+                       suite.metaObject()->className(), slot, base->className());
+    }
     return QTest::qExec(&suite, argc, argv);
 }
 

@@ -2,27 +2,24 @@
 // runs, since the windows refresh from it every second.
 
 #include "Clock.h"
+#include "ZoneTestHelpers.h"
 
 #include <QDateTime>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 class TestClock : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { savedZone_ = qgetenv("TZ"); }
-    void cleanup() {
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
-    }
+    void init() { ourZone_.emplace(); }
+    void cleanup() { ourZone_.reset(); }
     void followsAZoneChange_data();
     void followsAZoneChange();
 
 private:
-    QByteArray savedZone_;
+    std::optional<TLocalZoneGuard> ourZone_;
 };
 
 void TestClock::followsAZoneChange_data() {

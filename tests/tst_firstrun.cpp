@@ -47,15 +47,14 @@ class TestFirstRun : public TGuiTestBase {
         ResetSharedState();
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
-    QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
+    QStringList Lines() const { return ::Lines(form->PeopleList()); }
+
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
+    }
+    void CleanupTest() override { form.reset(); }
 
 private Q_SLOTS:
-    void init() { InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0)); }
-    void cleanup() {
-        form.reset();
-        CleanupGui();
-    }
-
     // Every difference reads the same with a full stop or a decimal comma as the locale's
     // separator; the minutes never lose one to binary rounding.
     void difference_data() {

@@ -52,27 +52,26 @@ class TestMainWindow : public TGuiTestBase {
         form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
     }
 
-    QStringList Lines() const { return ::Lines(Child<QListWidget>(*form, "ListBox1")); }
+    QStringList Lines() const { return ::Lines(form->PeopleList()); }
     QAction* PeopleEntry() const { return Child<QMenu>(*form, "PopupMenu1")->actions().at(2); }
     void Minimise() { form->setWindowState(Qt::WindowMinimized); }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0));
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 0, 0);
+    }
+    void InitTest() override {
         tray = {};
         Application->SetTitle(u"Orbilo2"_s);
     }
-    void cleanup() {
-        form.reset();
-        CleanupGui();
-    }
+    void CleanupTest() override { form.reset(); }
 
+private Q_SLOTS:
     void startListsEveryoneWithTheirTime() {
         Start(ThreePeople);
         QCOMPARE(Lines(), QStringList({u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
                                        u"Chen in Perth = 21:35"_s}));
         QCOMPARE(form->windowTitle(), u"Orbilo"_s);
-        QCOMPARE(Child<QLabel>(*form, "lblVersion")->text(), u"2.3"_s);
+        QCOMPARE(form->VersionLabel()->text(), u"2.3"_s);
         QVERIFY(form->isVisible());
         QVERIFY(Boxes().isEmpty());
         const QList<QAction*> items = Child<QMenu>(*form, "PeopleSubmenu")->actions();
@@ -82,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(PeopleEntry()->menu() == Child<QMenu>(*form, "PeopleSubmenu"));
 
         form->Timer1Timer(nullptr);
-        QCOMPARE(Child<QLabel>(*form, "Label3")->text(), u"14:05"_s);
+        QCOMPARE(form->LocalTimeLabel()->text(), u"14:05"_s);
     }
 
     // A refresh tick that comes in while the start-up is still filling the list does not
@@ -103,7 +102,7 @@ private Q_SLOTS:
     void noUserInputDuringStartUp() {
         QFETCH(QString, input);
         QTimer::singleShot(0, [input] {
-            auto* quit = Form1->findChild<QPushButton*>(u"Button3"_s);
+            auto* quit = Form1->QuitButton();
             QVERIFY(quit);
             if (input == u"click"_s)
                 QTest::mouseClick(quit, Qt::LeftButton);
@@ -116,8 +115,7 @@ private Q_SLOTS:
         QCOMPARE(Store().ReadFile(), before);
         QCOMPARE(Lines().size(), 3);
         // Once the list is whole, input is taken again.
-        QVERIFY(EndsProgram(
-            [&] { QTest::mouseClick(Child<QPushButton>(*form, "Button3"), Qt::LeftButton); }));
+        QVERIFY(EndsProgram([&] { QTest::mouseClick(form->QuitButton(), Qt::LeftButton); }));
         QVERIFY(Store().ReadFile().contains(u"\"Name3\"=\"Chen\""_s));
     }
 
@@ -186,7 +184,7 @@ private Q_SLOTS:
 
     void refreshKeepsSelectionAndMarksErrors() {
         Start(ThreePeople);
-        auto* list = Child<QListWidget>(*form, "ListBox1");
+        auto* list = form->PeopleList();
         list->setCurrentRow(1);
         People[3].DiffH = 100000000; // far beyond any date that can be shown
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 6, 0, 0));
@@ -201,7 +199,7 @@ private Q_SLOTS:
     void refreshWithinAMinuteSkipsOnlyUnchangedLists() {
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 20, 0));
         Start(ThreePeople);
-        auto* list = Child<QListWidget>(*form, "ListBox1");
+        auto* list = form->PeopleList();
         QSignalSpy changes(list->model(), &QAbstractItemModel::dataChanged);
         PinNow(EncodeDate(2024, 3, 5) + EncodeTime(14, 5, 40, 0));
         form->Timer2Timer(nullptr);
@@ -396,8 +394,8 @@ private Q_SLOTS:
 
     void pauseTogglesTimersAndLabel() {
         Start(ThreePeople);
-        auto* label = Child<QLabel>(*form, "lblVersion");
-        auto* image = Child<QLabel>(*form, "Image1");
+        auto* label = form->VersionLabel();
+        auto* image = form->ClockPicture();
         QTest::mouseDClick(image, Qt::LeftButton);
         QVERIFY(!form->Timer1->Enabled());
         QVERIFY(!form->Timer2->Enabled());
@@ -429,9 +427,9 @@ private Q_SLOTS:
             Minimise();
         const auto quit = [&] {
             if (path == u"quit"_s)
-                Child<QPushButton>(*form, "Button3")->click();
+                form->QuitButton()->click();
             else if (path == u"exit"_s)
-                Child<QAction>(*form, "Exit1")->trigger();
+                form->ExitItem()->trigger();
             else if (path == u"request"_s)
                 form->CloseAndEnd();
             else

@@ -9,10 +9,11 @@
 #include "StoreIO.h"
 #include "Unit6.h"
 #include "WorkHours.h"
+#include "ZoneTestHelpers.h"
 
 #include <QDateTime>
 #include <QTest>
-#include <ctime>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,20 +33,6 @@ TWorkHours Hours(int from, int to, int days) {
     return TWorkHours{from, to, days};
 }
 
-TPerson Zoned(const QString& name, const QString& zone,
-              std::optional<TWorkHours> hours = std::nullopt) {
-    TPerson person(name, 0, 0, zone, true);
-    person.Zone = zone;
-    person.ZoneFor = name;
-    SetOwnWorkHours(person, hours);
-    return person;
-}
-
-void SetUserZone(const char* zone) {
-    qputenv("TZ", zone);
-    tzset();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(TWorkHours)
@@ -54,12 +41,15 @@ Q_DECLARE_METATYPE(QList<TPerson>)
 class TestMeeting : public QObject {
     Q_OBJECT
 
+    std::optional<TLocalZoneGuard> ourZone_;
+
 private Q_SLOTS:
     void init() {
         ResetSharedState();
         FormatSettings = EnglishFormatSettings();
-        SetUserZone("UTC0");
+        ourZone_.emplace("UTC0");
     }
+    void cleanup() { ourZone_.reset(); }
     void cleanupTestCase() { PinInstant(std::nullopt); }
 
     void shiftEdges_data();
@@ -176,8 +166,8 @@ void TestMeeting::reachable() {
     QFETCH(QString, tip);
     QFETCH(QString, changesAt);
     // The user's own zone must not matter for a zoned person.
-    SetUserZone("<+03>-3");
-    const TPerson person = Zoned(u"Anna"_s, zone);
+    SetLocalZone("<+03>-3");
+    const TPerson person = ZonedPerson(u"Anna"_s, zone);
     const TClockReading clock = ClockAt(Instant(at));
     QCOMPARE(ReachableTip(person, clock), tip);
     const TReachable state = Reachability(person, clock);
@@ -203,50 +193,52 @@ void TestMeeting::ranking_data() {
     // Apia is a day ahead of Honolulu and an hour ahead of Auckland.
     QTest::newRow("across the date line")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Sina"_s, u"Pacific/Apia"_s),
-                          Zoned(u"Mere"_s, u"Pacific/Auckland"_s),
-                          Zoned(u"Kai"_s, u"Pacific/Honolulu"_s)}
+        << QList<TPerson>{ZonedPerson(u"Sina"_s, u"Pacific/Apia"_s),
+                          ZonedPerson(u"Mere"_s, u"Pacific/Auckland"_s),
+                          ZonedPerson(u"Kai"_s, u"Pacific/Honolulu"_s)}
         << QDate(2026, 6, 15) << 60 << u"2026-06-15T21:00:00Z"_s << u"3 of 3 in hours"_s;
     // Nobody overlaps Oslo's day: the best leaves out one, and says who and when.
     QTest::newRow("no slot fits everyone")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
-                          Zoned(u"Mere"_s, u"Pacific/Auckland"_s),
-                          Zoned(u"Kai"_s, u"Pacific/Honolulu"_s)}
+        << QList<TPerson>{ZonedPerson(u"Olav"_s, u"Europe/Oslo"_s),
+                          ZonedPerson(u"Mere"_s, u"Pacific/Auckland"_s),
+                          ZonedPerson(u"Kai"_s, u"Pacific/Honolulu"_s)}
         << QDate(2026, 6, 15) << 60 << u"2026-06-15T21:00:00Z"_s
         << u"2 of 3 in hours; outside: Olav 23:00–0:00"_s;
     // New York has moved to summer time on 8 March, Oslo not until the 29th: five hours
     // apart, so three hours fit inside both days...
     QTest::newRow("new york changed, oslo not")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
-                          Zoned(u"Nora"_s, u"America/New_York"_s)}
+        << QList<TPerson>{ZonedPerson(u"Olav"_s, u"Europe/Oslo"_s),
+                          ZonedPerson(u"Nora"_s, u"America/New_York"_s)}
         << QDate(2026, 3, 16) << 180 << u"2026-03-16T13:00:00Z"_s << u"2 of 2 in hours"_s;
     // ...which they do not a month earlier, six hours apart. The earliest starts that keep
     // Olav in his hours have Nora asleep, so the best is the first with both awake.
-    QTest::newRow("both in winter time") << QByteArray("UTC0")
-                                         << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
-                                                           Zoned(u"Nora"_s, u"America/New_York"_s)}
-                                         << QDate(2026, 2, 16) << 180 << u"2026-02-16T12:00:00Z"_s
-                                         << u"1 of 2 in hours; outside: Nora 7:00–10:00"_s;
+    QTest::newRow("both in winter time")
+        << QByteArray("UTC0")
+        << QList<TPerson>{ZonedPerson(u"Olav"_s, u"Europe/Oslo"_s),
+                          ZonedPerson(u"Nora"_s, u"America/New_York"_s)}
+        << QDate(2026, 2, 16) << 180 << u"2026-02-16T12:00:00Z"_s
+        << u"1 of 2 in hours; outside: Nora 7:00–10:00"_s;
     // In autumn Oslo goes back first (25 October), New York a week later: five hours again.
     QTest::newRow("oslo changed, new york not")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Olav"_s, u"Europe/Oslo"_s),
-                          Zoned(u"Nora"_s, u"America/New_York"_s)}
+        << QList<TPerson>{ZonedPerson(u"Olav"_s, u"Europe/Oslo"_s),
+                          ZonedPerson(u"Nora"_s, u"America/New_York"_s)}
         << QDate(2026, 10, 26) << 180 << u"2026-10-26T13:00:00Z"_s << u"2 of 2 in hours"_s;
     // A night shift from Monday 22:00 is still on in Tokyo's Tuesday morning...
     QTest::newRow("hours past midnight")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Nina"_s, u"UTC"_s, Hours(22 * 60, 6 * 60, MondayToFriday)),
-                          Zoned(u"Ken"_s, u"Asia/Tokyo"_s)}
+        << QList<TPerson>{ZonedPerson(u"Nina"_s, u"UTC"_s, {},
+                                      Hours(22 * 60, 6 * 60, MondayToFriday)),
+                          ZonedPerson(u"Ken"_s, u"Asia/Tokyo"_s)}
         << QDate(2026, 6, 16) << 60 << u"2026-06-16T00:00:00Z"_s << u"2 of 2 in hours"_s;
     // ...but not when Monday is not one of her days.
     QTest::newRow("past midnight from a day off")
         << QByteArray("UTC0")
-        << QList<TPerson>{Zoned(u"Nina"_s, u"UTC"_s,
-                                Hours(22 * 60, 6 * 60, MondayToFriday & ~Monday)),
-                          Zoned(u"Ken"_s, u"Asia/Tokyo"_s)}
+        << QList<TPerson>{ZonedPerson(u"Nina"_s, u"UTC"_s, {},
+                                      Hours(22 * 60, 6 * 60, MondayToFriday & ~Monday)),
+                          ZonedPerson(u"Ken"_s, u"Asia/Tokyo"_s)}
         << QDate(2026, 6, 16) << 60 << u"2026-06-16T07:00:00Z"_s
         << u"1 of 2 in hours; outside: Nina 7:00–8:00"_s;
 }
@@ -258,7 +250,7 @@ void TestMeeting::ranking() {
     QFETCH(int, length);
     QFETCH(QString, best);
     QFETCH(QString, headline);
-    SetUserZone(userZone.constData());
+    SetLocalZone(userZone);
     std::vector<const TPerson*> chosen;
     for (const TPerson& person : group)
         chosen.push_back(&person);
@@ -275,9 +267,9 @@ void TestMeeting::ranking() {
 }
 
 void TestMeeting::slotTexts() {
-    SetUserZone("Europe/Oslo");
+    SetLocalZone("Europe/Oslo");
     const TPerson anna(u"Anna"_s, 0, 0, u"Oslo"_s, true);
-    const TPerson bob = Zoned(u"Bob"_s, u"America/New_York"_s);
+    const TPerson bob = ZonedPerson(u"Bob"_s, u"America/New_York"_s, u"America/New_York"_s);
     const std::vector<const TPerson*> group{&anna, &bob};
     const TMeetingSlot slot{Instant(u"2026-06-15T13:00:00Z"_s), 2, 2, {}};
     QCOMPARE(SlotText(slot, group, TDateTimeFormat(u"ddd h:nn"_s, FormatSettings)),
@@ -286,7 +278,7 @@ void TestMeeting::slotTexts() {
 
 // Our own clock changes on the day: the columns are the day's real half-hours.
 void TestMeeting::userDayWithClockChange() {
-    SetUserZone("Europe/Oslo");
+    SetLocalZone("Europe/Oslo");
     const std::vector<qint64> spring = HalfHoursOfDay(QDate(2026, 3, 29));
     QCOMPARE(spring.size(), size_t(46));
     QCOMPARE(ClockAt(spring[4]).Local, EncodeDate(2026, 3, 29) + EncodeTime(3, 0, 0, 0));

@@ -6,9 +6,9 @@
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
 #include "Meeting.h"
+#include "MeetingWindow.h"
 #include "ShownTexts.h"
 #include "Unit1.h"
-#include "MeetingWindow.h"
 #include "Unit4.h"
 #include "Unit6.h"
 
@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +62,6 @@ class TestMeetWindow : public TGuiTestBase {
     FakeNotifyArea::Log tray;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TMeetingWindow> meeting;
-    QByteArray savedZone_;
 
     void Start(const QString& values) {
         Store().WriteProgramKey(u"\"FirstRun\"=\"1/01/2024\"\n"_s + values);
@@ -78,9 +76,7 @@ class TestMeetWindow : public TGuiTestBase {
             meeting->PeopleChoice()->item(row)->setCheckState(rows.contains(row) ? Qt::Checked
                                                                                  : Qt::Unchecked);
     }
-    QListWidgetItem* Line(int row) const {
-        return Child<QListWidget>(*form, "ListBox1")->item(row);
-    }
+    QListWidgetItem* Line(int row) const { return form->PeopleList()->item(row); }
     // Which people's lines are drawn muted and which People menu entries are marked.
     QString Muted() const {
         QString marks;
@@ -93,27 +89,17 @@ class TestMeetWindow : public TGuiTestBase {
         return marks;
     }
 
-private Q_SLOTS:
-    void initTestCase() { savedZone_ = qgetenv("TZ"); }
-    void init() {
-        qputenv("TZ", "UTC0");
-        tzset();
-        InitGui();
+    void InitTest() override {
         PinInstant(Instant(u"2026-06-15T08:59:00Z"_s)); // a Monday
         tray = {};
     }
-    void cleanup() {
+    void CleanupTest() override {
         meeting.reset();
         form.reset();
         PinInstant(std::nullopt);
-        CleanupGui();
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
-        tzset();
     }
 
+private Q_SLOTS:
     void reachableAtTheEdges_data();
     void reachableAtTheEdges();
     void mutingLeavesTheIdleRefreshAlone();
@@ -159,8 +145,7 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     Start(ThreePeople);
     Refresh();
     QCOMPARE(Muted(), u"mmm"_s);
-    QSignalSpy changes(Child<QListWidget>(*form, "ListBox1")->model(),
-                       &QAbstractItemModel::dataChanged);
+    QSignalSpy changes(form->PeopleList()->model(), &QAbstractItemModel::dataChanged);
     PinInstant(Instant(u"2026-06-15T08:59:30Z"_s));
     Refresh();
     QCOMPARE(changes.count(), 0);
@@ -169,8 +154,8 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     QCOMPARE(Muted(), u"-mm"_s);
     QVERIFY(changes.count() > 0);
     // Ben's tip, worked out as it shows.
-    QWidget* lines = Child<QListWidget>(*form, "ListBox1")->viewport();
-    const QPoint at = Child<QListWidget>(*form, "ListBox1")->visualItemRect(Line(1)).center();
+    QWidget* lines = form->PeopleList()->viewport();
+    const QPoint at = form->PeopleList()->visualItemRect(Line(1)).center();
     QHelpEvent ask(QEvent::ToolTip, at, lines->mapToGlobal(at));
     QApplication::sendEvent(lines, &ask);
     QCOMPARE(QToolTip::text(), u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);

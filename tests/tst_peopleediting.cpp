@@ -107,9 +107,8 @@ class TestPeopleEditing : public TGuiTestBase {
     }
     QString Their() const { return form2->TheirTimeLabel()->text(); }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(Pinned);
+    TDateTime PinnedNow() const override { return Pinned; }
+    void InitTest() override {
         DFormat = u"h:mm"_s;
         EditIndex = 0;
         LastEdited = 0;
@@ -117,13 +116,13 @@ private Q_SLOTS:
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         form9.reset();
         form8.reset();
         form2.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     // --- List Management ---
 
     void openingShowsFirstPersonAndTicks() {
@@ -440,9 +439,9 @@ private Q_SLOTS:
         WithModal([this] { form2->PopupMenu1->actions().at(3)->trigger(); },
                   [this, confirm] {
                       QVERIFY(form8->isVisible());
-                      Child<QListWidget>(*form8, "ListBox1")->setCurrentRow(2);
-                      Child<QToolButton>(*form8, "SpeedButton1")->click();
-                      Child<QPushButton>(*form8, confirm ? "Button1" : "Button2")->click();
+                      form8->PersonList()->setCurrentRow(2);
+                      form8->UpButton()->click();
+                      (confirm ? form8->OkButton() : form8->CancelButton())->click();
                   });
         if (confirm) {
             QCOMPARE(PeopleNames(), u"ACB"_s);
@@ -513,30 +512,30 @@ private Q_SLOTS:
     void moveCUpTwice_data() {
         QTest::addColumn<QString>("ending");
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("OK") << u"Button1"_s << true;
-        QTest::newRow("Cancel") << u"Button2"_s << false;
+        QTest::newRow("OK") << u"OK"_s << true;
+        QTest::newRow("Cancel") << u"Cancel"_s << false;
         QTest::newRow("close box") << QString() << false;
     }
     void moveCUpTwice() {
         QFETCH(QString, ending);
         QFETCH(bool, confirmed);
         SetPeople(u"ABCD"_s);
-        auto* list = Child<QListWidget>(*form8, "ListBox1");
+        auto* list = form8->PersonList();
         int result = -1;
         WithModal([&] { result = form8->exec(); },
                   [&] {
                       QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
                       QVERIFY(list->selectedItems().isEmpty());
                       list->setCurrentRow(2);
-                      Child<QToolButton>(*form8, "SpeedButton1")->click();
-                      Child<QToolButton>(*form8, "SpeedButton1")->click();
+                      form8->UpButton()->click();
+                      form8->UpButton()->click();
                       QCOMPARE(Lines(list), QStringList({u"C"_s, u"A"_s, u"B"_s, u"D"_s}));
                       QCOMPARE(list->currentRow(), 0);
                       QCOMPARE(PeopleNames(), u"ABCD"_s); // only the copy moves
                       if (ending.isEmpty())
                           form8->close();
                       else
-                          form8->findChild<QPushButton*>(ending)->click();
+                          (ending == u"OK"_s ? form8->OkButton() : form8->CancelButton())->click();
                   });
         QCOMPARE(result, confirmed ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(PeopleNames(), confirmed ? u"CABD"_s : u"ABCD"_s);
@@ -553,33 +552,33 @@ private Q_SLOTS:
     void arrowsAtTheEndsDoNothing_data() {
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("arrow");
-        QTest::newRow("up, nothing selected") << -1 << u"SpeedButton1"_s;
-        QTest::newRow("down, nothing selected") << -1 << u"SpeedButton2"_s;
-        QTest::newRow("up on the first line") << 0 << u"SpeedButton1"_s;
-        QTest::newRow("down on the last line") << 2 << u"SpeedButton2"_s;
+        QTest::newRow("up, nothing selected") << -1 << u"up"_s;
+        QTest::newRow("down, nothing selected") << -1 << u"down"_s;
+        QTest::newRow("up on the first line") << 0 << u"up"_s;
+        QTest::newRow("down on the last line") << 2 << u"down"_s;
     }
     void arrowsAtTheEndsDoNothing() {
         QFETCH(int, line);
         QFETCH(QString, arrow);
         SetPeople(u"ABC"_s);
         form8->show();
-        auto* list = Child<QListWidget>(*form8, "ListBox1");
+        auto* list = form8->PersonList();
         list->setCurrentRow(line);
-        form8->findChild<QToolButton*>(arrow)->click();
+        (arrow == u"up"_s ? form8->UpButton() : form8->DownButton())->click();
         QCOMPARE(Lines(list), QStringList({u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(list->currentRow(), line);
-        Child<QPushButton>(*form8, "Button1")->click();
+        form8->OkButton()->click();
         QCOMPARE(PeopleNames(), u"ABC"_s);
     }
 
     void moveDown() {
         SetPeople(u"ABC"_s);
         form8->show();
-        auto* list = Child<QListWidget>(*form8, "ListBox1");
+        auto* list = form8->PersonList();
         list->setCurrentRow(0);
-        Child<QToolButton>(*form8, "SpeedButton2")->click();
+        form8->DownButton()->click();
         QCOMPARE(list->currentRow(), 1);
-        Child<QPushButton>(*form8, "Button1")->click();
+        form8->OkButton()->click();
         QCOMPARE(PeopleNames(), u"BAC"_s);
     }
 
@@ -590,8 +589,8 @@ private Q_SLOTS:
         Open2();
         WithModal([this] { form2->ReorderList1Click(); },
                   [this] {
-                      QCOMPARE(Child<QListWidget>(*form8, "ListBox1")->count(), 0);
-                      Child<QPushButton>(*form8, "Button1")->click();
+                      QCOMPARE(form8->PersonList()->count(), 0);
+                      form8->OkButton()->click();
                   });
         QCOMPARE(PeopleCount, 0);
         QCOMPARE(People[1].Name, u"left over"_s);
@@ -604,14 +603,14 @@ private Q_SLOTS:
     void firstOpeningConvertsMidnightToday() {
         SetPeople(u"ABC"_s);
         Open9();
-        auto* who = Child<QComboBox>(*form9, "ComboBox1");
+        auto* who = form9->PersonChoice();
         QCOMPARE(who->count(), 3);
         QCOMPARE(who->currentIndex(), -1);
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"5/03/2024"_s);
+        QCOMPARE(form9->YourTimeBox()->text(), u"5/03/2024"_s);
         QCOMPARE(LastEdited, 1);
         who->setCurrentIndex(2); // C, 3 hours ahead
-        Child<QPushButton>(*form9, "Button1")->click();
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"3:00"_s);
+        form9->CalculateButton()->click();
+        QCOMPARE(form9->TheirTimeBox()->text(), u"3:00"_s);
         QCOMPARE(LastEdited, 2);
     }
 
@@ -642,15 +641,15 @@ private Q_SLOTS:
         People[2].DiffM = minutes;
         People[2].Ahead = ahead;
         Open9();
-        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(1);
-        QLineEdit* from = Child<QLineEdit>(*form9, typedYours ? "Edit1" : "Edit2");
-        QLineEdit* to = Child<QLineEdit>(*form9, typedYours ? "Edit2" : "Edit1");
+        form9->PersonChoice()->setCurrentIndex(1);
+        QLineEdit* from = typedYours ? form9->YourTimeBox() : form9->TheirTimeBox();
+        QLineEdit* to = typedYours ? form9->TheirTimeBox() : form9->YourTimeBox();
         from->clear();
         QTest::keyClicks(from, typed);
         QTest::keyClick(from, Qt::Key_Return); // Calculate is the default button
         QCOMPARE(to->text(), converted);
 
-        Child<QPushButton>(*form9, "Button1")->click();
+        form9->CalculateButton()->click();
         QCOMPARE(from->text(), typed);
         // Writing the same text again is no change: the direction stays.
         QCOMPARE(LastEdited, typedYours ? 2 : 1);
@@ -734,18 +733,18 @@ private Q_SLOTS:
         People[1].ZoneFor = u"A"_s;
         People[1].Location = u"Oslo"_s;
         Open9();
-        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(0);
-        QLineEdit* theirs = Child<QLineEdit>(*form9, "Edit2");
+        form9->PersonChoice()->setCurrentIndex(0);
+        QLineEdit* theirs = form9->TheirTimeBox();
         theirs->clear();
         QTest::keyClicks(theirs, u"31/3/2024 2:30"_s);
         QTest::keyClick(theirs, Qt::Key_Return);
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), QString());
+        QCOMPARE(form9->YourTimeBox()->text(), QString());
         QCOMPARE(form9->NoteLabel()->text(),
                  u"02:30 does not exist in Oslo on 31/03/2024; clocks jump from 02:00 to 03:00"_s);
         theirs->clear();
         QTest::keyClicks(theirs, u"15/7/2024 12:00"_s);
         QTest::keyClick(theirs, Qt::Key_Return);
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"15/7/2024 10:00"_s);
+        QCOMPARE(form9->YourTimeBox()->text(), u"15/7/2024 10:00"_s);
         QCOMPARE(form9->NoteLabel()->text(), QString());
     }
 
@@ -765,13 +764,13 @@ private Q_SLOTS:
         DFormat = format;
         SetPeople(u"A"_s);
         Open9();
-        Child<QComboBox>(*form9, "ComboBox1")->setCurrentIndex(0);
-        QLineEdit* yours = Child<QLineEdit>(*form9, "Edit1");
-        QLineEdit* theirs = Child<QLineEdit>(*form9, "Edit2");
+        form9->PersonChoice()->setCurrentIndex(0);
+        QLineEdit* yours = form9->YourTimeBox();
+        QLineEdit* theirs = form9->TheirTimeBox();
         yours->setText(typed);
-        Child<QPushButton>(*form9, "Button1")->click();
+        form9->CalculateButton()->click();
         QCOMPARE(theirs->text() == failure, !firstWorks);
-        Child<QPushButton>(*form9, "Button1")->click();
+        form9->CalculateButton()->click();
         QCOMPARE(yours->text(), failure);
         QVERIFY(Boxes().isEmpty());
     }
@@ -780,29 +779,29 @@ private Q_SLOTS:
     void reopeningTheSameDayKeepsTheDirection() {
         SetPeople(u"A"_s);
         Open9();
-        Child<QLineEdit>(*form9, "Edit2")->setText(u"5/3/2024 9:00"_s);
+        form9->TheirTimeBox()->setText(u"5/3/2024 9:00"_s);
         QCOMPARE(LastEdited, 2);
-        Child<QPushButton>(*form9, "Button2")->click();
+        form9->CloseButton()->click();
         QVERIFY(form9->isHidden());
         Open9();
-        QCOMPARE(Child<QComboBox>(*form9, "ComboBox1")->currentIndex(), -1);
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"5/3/2024 9:00"_s);
+        QCOMPARE(form9->PersonChoice()->currentIndex(), -1);
+        QCOMPARE(form9->TheirTimeBox()->text(), u"5/3/2024 9:00"_s);
         QCOMPARE(LastEdited, 2);
     }
 
     void calculateWithoutAPerson() {
         SetPeople(u"A"_s);
         Open9();
-        Child<QLineEdit>(*form9, "Edit2")->setText(u"kept"_s);
-        Child<QPushButton>(*form9, "Button1")->click();
+        form9->TheirTimeBox()->setText(u"kept"_s);
+        form9->CalculateButton()->click();
         QCOMPARE(Boxes(), QStringList({u"information: Choose a person first."_s}));
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit1")->text(), u"5/03/2024"_s);
-        QCOMPARE(Child<QLineEdit>(*form9, "Edit2")->text(), u"kept"_s);
+        QCOMPARE(form9->YourTimeBox()->text(), u"5/03/2024"_s);
+        QCOMPARE(form9->TheirTimeBox()->text(), u"kept"_s);
     }
 
     void escapeClosesTimePreview() {
         Open9();
-        QTest::keyClick(Child<QLineEdit>(*form9, "Edit1"), Qt::Key_Escape);
+        QTest::keyClick(form9->YourTimeBox(), Qt::Key_Escape);
         QVERIFY(form9->isHidden());
         QCOMPARE(form9->result(), int(QDialog::Rejected));
     }
@@ -894,9 +893,8 @@ class TestListRebuild : public TGuiTestBase {
         return texts;
     }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(Pinned);
+    TDateTime PinnedNow() const override { return Pinned; }
+    void InitTest() override {
         Store().WriteProgramKey(
             u"\"SavePos\"=dword:00000000\n\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
             "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
@@ -911,14 +909,14 @@ private Q_SLOTS:
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         form9.reset();
         form8.reset();
         form2.reset();
         form.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     void addingReachesListSubmenuAndStore_data() {
         QTest::addColumn<bool>("fromPopup");
         QTest::newRow("List Management button") << false;
@@ -932,7 +930,7 @@ private Q_SLOTS:
                 if (fromPopup)
                     Child<QMenu>(*form, "PopupMenu2")->actions().at(0)->trigger();
                 else
-                    Child<QPushButton>(*form, "Button2")->click();
+                    form->ListButton()->click();
             },
             [&] {
                 QVERIFY(form2->isVisible());
@@ -943,7 +941,7 @@ private Q_SLOTS:
                 form2->MinutesBox()->setText(u"30"_s);
                 form2->CloseButton()->click();
             });
-        auto* list = Child<QListWidget>(*form, "ListBox1");
+        auto* list = form->PeopleList();
         QStringList lines;
         for (int i = 0; i < list->count(); ++i)
             lines << list->item(i)->text();
@@ -959,7 +957,7 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), u"Chen & Co in Perth: 21:35 - Orbilo"_s);
         QCOMPARE(Submenu().at(2), u"Chen && Co in Perth = 21:35"_s);
 
-        QVERIFY(EndsProgram([this] { Child<QAction>(*form, "Exit1")->trigger(); }));
+        QVERIFY(EndsProgram([this] { form->ExitItem()->trigger(); }));
         const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000003"_s));
         QVERIFY(saved.contains(u"\"Name3\"=\"Chen & Co\""_s));
@@ -972,7 +970,7 @@ private Q_SLOTS:
     // Each line reads the name and ": <Wait>" until the refresh right after replaces it;
     // with the window shown the submenu keeps its waiting captions.
     void removingShrinksTheSubmenu() {
-        WithModal([this] { Child<QPushButton>(*form, "Button2")->click(); },
+        WithModal([this] { form->ListButton()->click(); },
                   [this] {
                       auto* list = form2->PersonList();
                       list->setCurrentRow(0);
@@ -980,11 +978,11 @@ private Q_SLOTS:
                       form2->close(); // the close box: the result does not matter
                   });
         QCOMPARE(PeopleCount, 1);
-        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->count(), 1);
-        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QCOMPARE(form->PeopleList()->count(), 1);
+        QCOMPARE(form->PeopleList()->item(0)->text(), u"Ben in Lima = 8:05"_s);
         QCOMPARE(Submenu(), QStringList({u"Ben in Lima... <Wait>"_s}));
 
-        QVERIFY(EndsProgram([this] { Child<QPushButton>(*form, "Button3")->click(); }));
+        QVERIFY(EndsProgram([this] { form->QuitButton()->click(); }));
         const QString saved = Store().ReadFile();
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000001"_s));
         QVERIFY(saved.contains(u"\"Name1\"=\"Ben\""_s));
@@ -992,19 +990,19 @@ private Q_SLOTS:
     }
 
     void reorderReachesTheStore() {
-        WithModal([this] { Child<QPushButton>(*form, "Button2")->click(); },
+        WithModal([this] { form->ListButton()->click(); },
                   [this] {
                       WithModal([this] { form2->ReorderList1Click(); },
                                 [this] {
-                                    auto* list = form8->findChild<QListWidget*>(u"ListBox1"_s);
+                                    auto* list = form8->PersonList();
                                     list->setCurrentRow(1);
-                                    form8->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
-                                    form8->findChild<QPushButton*>(u"Button1"_s)->click();
+                                    form8->UpButton()->click();
+                                    form8->OkButton()->click();
                                 });
                       form2->CloseButton()->click();
                   });
-        QCOMPARE(Child<QListWidget>(*form, "ListBox1")->item(0)->text(), u"Ben in Lima = 8:05"_s);
-        QVERIFY(EndsProgram([this] { Child<QPushButton>(*form, "Button3")->click(); }));
+        QCOMPARE(form->PeopleList()->item(0)->text(), u"Ben in Lima = 8:05"_s);
+        QVERIFY(EndsProgram([this] { form->QuitButton()->click(); }));
         QVERIFY(Store().ReadFile().contains(u"\"Name1\"=\"Ben\""_s));
     }
 
@@ -1021,7 +1019,7 @@ private Q_SLOTS:
         WithModal([&] { form->findChild<QMenu*>(menu)->actions().at(entry)->trigger(); },
                   [&] {
                       shown = form9->isVisible();
-                      form9->findChild<QPushButton*>(u"Button2"_s)->click();
+                      form9->CloseButton()->click();
                   });
         QVERIFY(shown);
         QVERIFY(form9->isHidden());

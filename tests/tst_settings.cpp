@@ -70,9 +70,10 @@ class TestSettings : public TGuiTestBase {
         return settings->exec();
     }
 
-private Q_SLOTS:
-    void init() {
-        InitGui(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
+    TDateTime PinnedNow() const override {
+        return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
+    }
+    void InitTest() override {
         Delay = 1;
         DelayM = 2;
         DFormat = u"c"_s;
@@ -81,15 +82,15 @@ private Q_SLOTS:
         dateFormat = std::make_unique<TOKRightDlg1>();
         extras = std::make_unique<TForm10>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         main.reset();
         extras.reset();
         dateFormat.reset();
         about.reset();
         settings.reset();
-        CleanupGui();
     }
 
+private Q_SLOTS:
     // Each is fitted to its texts when first shown, and keeps that size.
     void dialogsFitTheirTextsWhenShown_data() {
         QTest::addColumn<QString>("dialog");
@@ -140,10 +141,10 @@ private Q_SLOTS:
         Delay = delay;
         DelayM = delay;
         RunSettings([&] {
-            QCOMPARE(Child<QSlider>(*settings, "TrackBar1")->value(), position);
-            QCOMPARE(Child<QLabel>(*settings, "Label2")->text(), text);
-            QCOMPARE(Child<QLabel>(*settings, "Label4")->text(), text);
-            Click(settings.get(), "Button2");
+            QCOMPARE(settings->DelayBar()->value(), position);
+            QCOMPARE(settings->DelayLabel()->text(), text);
+            QCOMPARE(settings->DelayMLabel()->text(), text);
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QCOMPARE(Delay, delay);
         QCOMPARE(settings->Choice().Delay, position);
@@ -155,13 +156,13 @@ private Q_SLOTS:
         PeopleMenu = true;
         DFormat = u"h:mm"_s;
         RunSettings([&] {
-            QVERIFY(Child<QCheckBox>(*settings, "CheckBox1")->isChecked());
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox2")->isChecked());
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox4")->isChecked());
-            QVERIFY(Child<QCheckBox>(*settings, "CheckBox3")->isChecked());
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox3")->isEnabled());
-            QCOMPARE(Child<QPushButton>(*settings, "Button4")->toolTip(), u"h:mm"_s);
-            Click(settings.get(), "Button1");
+            QVERIFY(settings->OnTopBox()->isChecked());
+            QVERIFY(!settings->SavePosBox()->isChecked());
+            QVERIFY(!settings->TrayBox()->isChecked());
+            QVERIFY(settings->PeopleMenuBox()->isChecked());
+            QVERIFY(!settings->PeopleMenuBox()->isEnabled());
+            QCOMPARE(settings->DateFormatButton()->toolTip(), u"h:mm"_s);
+            Click(settings.get(), &TForm4::OkButton);
         });
     }
 
@@ -169,18 +170,18 @@ private Q_SLOTS:
         Tray = true;
         PeopleMenu = true;
         const int result = RunSettings([&] {
-            QSlider* bar = Child<QSlider>(*settings, "TrackBar2");
+            QSlider* bar = settings->DelayMBar();
             bar->setFocus();
             QTest::keyClick(bar, Qt::Key_End);
-            QCOMPARE(Child<QLabel>(*settings, "Label4")->text(), u"60 seconds"_s);
+            QCOMPARE(settings->DelayMLabel()->text(), u"60 seconds"_s);
             QTest::keyClick(bar, Qt::Key_PageDown);
             QCOMPARE(bar->value(), 58);
             QTest::keyClick(bar, Qt::Key_Left);
             QCOMPARE(bar->value(), 57);
-            Child<QCheckBox>(*settings, "CheckBox4")->click();
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox3")->isEnabled());
-            QVERIFY(Child<QCheckBox>(*settings, "CheckBox3")->isChecked());
-            Click(settings.get(), "Button1");
+            settings->TrayBox()->click();
+            QVERIFY(!settings->PeopleMenuBox()->isEnabled());
+            QVERIFY(settings->PeopleMenuBox()->isChecked());
+            Click(settings.get(), &TForm4::OkButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
         const TForm4::TChoice choice = settings->Choice();
@@ -192,11 +193,11 @@ private Q_SLOTS:
     // Neither button is the default or the cancel button.
     void keysCloseNothingUnlessAButtonHasFocus() {
         const int result = RunSettings([&] {
-            Child<QSlider>(*settings, "TrackBar1")->setFocus();
+            settings->DelayBar()->setFocus();
             QTest::keyClick(settings.get(), Qt::Key_Escape);
             QTest::keyClick(settings.get(), Qt::Key_Return);
             QVERIFY(settings->isVisible());
-            Child<QPushButton>(*settings, "Button2")->setFocus();
+            settings->CancelButton()->setFocus();
             QTest::keyClick(settings.get(), Qt::Key_Return);
         });
         QCOMPARE(result, int(QDialog::Rejected));
@@ -206,22 +207,22 @@ private Q_SLOTS:
     void dateFormatChosenStaysAfterCancel() {
         RunSettings([&] {
             WhenModal([](QWidget* dialog) {
-                auto* box = dialog->findChild<QComboBox*>(u"Edit1"_s);
+                auto* box = As<TOKRightDlg1>(dialog)->FormatBox();
                 QCOMPARE(box->currentText(), u"c"_s);
                 box->setCurrentIndex(5);
-                Click(dialog, "Button1");
+                Click(dialog, &TOKRightDlg1::OkButton);
             });
-            Child<QPushButton>(*settings, "Button4")->click();
+            settings->DateFormatButton()->click();
             QCOMPARE(DFormat, u"h:mm"_s);
-            QCOMPARE(Child<QPushButton>(*settings, "Button4")->toolTip(), u"h:mm"_s);
+            QCOMPARE(settings->DateFormatButton()->toolTip(), u"h:mm"_s);
 
             WhenModal([](QWidget* dialog) {
-                dialog->findChild<QComboBox*>(u"Edit1"_s)->setEditText(u"yyyy"_s);
-                Click(dialog, "Button2");
+                As<TOKRightDlg1>(dialog)->FormatBox()->setEditText(u"yyyy"_s);
+                Click(dialog, &TOKRightDlg1::CancelButton);
             });
-            Child<QPushButton>(*settings, "Button4")->click();
+            settings->DateFormatButton()->click();
             QCOMPARE(DFormat, u"h:mm"_s);
-            Click(settings.get(), "Button2");
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QCOMPARE(DFormat, u"h:mm"_s);
     }
@@ -229,21 +230,21 @@ private Q_SLOTS:
     void emptyDateFormatGivesNoHint() {
         DFormat.clear();
         RunSettings([&] {
-            QVERIFY(Child<QPushButton>(*settings, "Button4")->toolTip().isEmpty());
-            Click(settings.get(), "Button2");
+            QVERIFY(settings->DateFormatButton()->toolTip().isEmpty());
+            Click(settings.get(), &TForm4::CancelButton);
         });
     }
 
     void aboutFromSettingsReturnsToIt() {
         RunSettings([&] {
-            Child<QCheckBox>(*settings, "CheckBox1")->setChecked(true);
+            settings->OnTopBox()->setChecked(true);
             WhenModal([](QWidget* box) {
-                QCOMPARE(box->findChild<QLabel*>(u"lblVersion"_s)->text(), u"2.3"_s);
-                Click(box, "Button1");
+                QCOMPARE(As<TAboutBox>(box)->VersionLabel()->text(), u"2.3"_s);
+                Click(box, &TAboutBox::OkButton);
             });
-            Child<QPushButton>(*settings, "Button3")->click();
-            QVERIFY(Child<QCheckBox>(*settings, "CheckBox1")->isChecked());
-            Click(settings.get(), "Button2");
+            settings->AboutButton()->click();
+            QVERIFY(settings->OnTopBox()->isChecked());
+            Click(settings.get(), &TForm4::CancelButton);
         });
     }
 
@@ -253,14 +254,14 @@ private Q_SLOTS:
         RunSettings([&] {
             QString shown;
             WhenModal([&](QWidget* window) {
-                shown = window->findChild<QLabel*>(u"Label4"_s)->text();
-                Click(window, "Button3");
+                shown = As<TForm10>(window)->FirstRunLabel()->text();
+                Click(window, &TForm10::CloseButton);
             });
-            QWidget* corner = Child<QWidget>(*settings, "Shape1");
+            QWidget* corner = settings->ExtrasCorner();
             QCOMPARE(corner->geometry(), QRect(280, 0, 25, 17));
             QTest::mouseRelease(corner, Qt::RightButton, {}, QPoint(3, 3));
             QCOMPARE(shown, u"5/03/2024 14:07:09"_s);
-            Click(settings.get(), "Button2");
+            Click(settings.get(), &TForm4::CancelButton);
         });
     }
 
@@ -268,13 +269,13 @@ private Q_SLOTS:
         StartMainWindow();
         const QRect before = main->geometry();
         RunOptions([&] {
-            Child<QCheckBox>(*settings, "CheckBox1")->setChecked(true);
-            Child<QCheckBox>(*settings, "CheckBox2")->setChecked(true);
-            Child<QSlider>(*settings, "TrackBar1")->setValue(5);
-            Child<QSlider>(*settings, "TrackBar2")->setValue(7);
-            Child<QCheckBox>(*settings, "CheckBox4")->setChecked(true);
-            Child<QCheckBox>(*settings, "CheckBox3")->setChecked(false);
-            Click(settings.get(), "Button1");
+            settings->OnTopBox()->setChecked(true);
+            settings->SavePosBox()->setChecked(true);
+            settings->DelayBar()->setValue(5);
+            settings->DelayMBar()->setValue(7);
+            settings->TrayBox()->setChecked(true);
+            settings->PeopleMenuBox()->setChecked(false);
+            Click(settings.get(), &TForm4::OkButton);
         });
         QVERIFY(OnTop);
         QVERIFY(SavePos);
@@ -297,9 +298,9 @@ private Q_SLOTS:
         Tray = true;
         PeopleMenu = false;
         RunOptions([&] {
-            Child<QSlider>(*settings, "TrackBar1")->setValue(9);
-            Child<QCheckBox>(*settings, "CheckBox3")->setChecked(true);
-            Click(settings.get(), "Button2");
+            settings->DelayBar()->setValue(9);
+            settings->PeopleMenuBox()->setChecked(true);
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QCOMPARE(Delay, 1);
         QVERIFY(!PeopleMenu);
@@ -312,8 +313,8 @@ private Q_SLOTS:
         StartMainWindow();
         main->Image1DblClick();
         RunOptions([&] {
-            Child<QSlider>(*settings, "TrackBar1")->setValue(4);
-            Click(settings.get(), "Button1");
+            settings->DelayBar()->setValue(4);
+            Click(settings.get(), &TForm4::OkButton);
         });
         QCOMPARE(main->Timer2->Interval(), 4000);
         QVERIFY(!main->Timer2->Enabled());
@@ -328,9 +329,9 @@ private Q_SLOTS:
         PeopleCount = 1;
         QVERIFY(EndsProgram([&] {
             RunOptions([&] {
-                Child<QSlider>(*settings, "TrackBar1")->setValue(30);
-                WhenModal([](QWidget* window) { Click(window, "Button1"); });
-                QTest::mouseRelease(Child<QWidget>(*settings, "Shape1"), Qt::LeftButton);
+                settings->DelayBar()->setValue(30);
+                WhenModal([](QWidget* window) { Click(window, &TForm10::EndButton); });
+                QTest::mouseRelease(settings->ExtrasCorner(), Qt::LeftButton);
             });
         }));
         QCOMPARE(Delay, 1);
@@ -365,18 +366,18 @@ private Q_SLOTS:
         QFETCH(QString, example);
         WhenModal([&](QWidget* dialog) {
             QVERIFY(dateFormat->Timer1->Enabled());
-            auto* box = dialog->findChild<QComboBox*>(u"Edit1"_s);
+            auto* box = As<TOKRightDlg1>(dialog)->FormatBox();
             if (preset < 0)
                 box->setEditText(QString());
             else
                 box->setCurrentIndex(preset);
-            auto* label = dialog->findChild<QLabel*>(u"Label1"_s);
+            auto* label = As<TOKRightDlg1>(dialog)->ExampleLabel();
             const QString before = label->text();
             dateFormat->Timer1Timer(nullptr);
             QCOMPARE(label->text(), example);
             QVERIFY(label->text() != before);
             QCOMPARE(example, FormatDateTime(box->currentText(), Now()));
-            Click(dialog, "Button1");
+            Click(dialog, &TOKRightDlg1::OkButton);
         });
         QCOMPARE(dateFormat->exec(), int(QDialog::Accepted));
         QVERIFY(!dateFormat->Timer1->Enabled());
@@ -386,9 +387,9 @@ private Q_SLOTS:
     void extrasShowsUnknownWithoutRecord() {
         Store().WriteProgramKey(QString());
         WhenModal([](QWidget* window) {
-            QCOMPARE(window->findChild<QLabel*>(u"Label4"_s)->text(), u"unknown"_s);
-            QCOMPARE(window->focusWidget(), window->findChild<QPushButton*>(u"Button3"_s));
-            Click(window, "Button3");
+            QCOMPARE(As<TForm10>(window)->FirstRunLabel()->text(), u"unknown"_s);
+            QCOMPARE(window->focusWidget(), As<TForm10>(window)->CloseButton());
+            Click(window, &TForm10::CloseButton);
         });
         extras->exec();
     }
@@ -397,9 +398,9 @@ private Q_SLOTS:
         Store().WriteProgramKey(
             u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n\"Delay\"=dword:00000003\n"_s);
         WhenModal([](QWidget* window) {
-            Click(window, "Button2");
-            Click(window, "Button2");
-            Click(window, "Button3");
+            Click(window, &TForm10::ForgetFirstRunButton);
+            Click(window, &TForm10::ForgetFirstRunButton);
+            Click(window, &TForm10::CloseButton);
         });
         extras->exec();
         QCOMPARE(BoxTexts(), QStringList({u"Successfully deleted the date from the registry."_s}));
@@ -411,9 +412,9 @@ private Q_SLOTS:
     void autostartFollowsTheBox() {
         const QString entry = AutostartPath();
         RunSettings([&] {
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
-            Child<QCheckBox>(*settings, "CheckBox5")->click();
-            Click(settings.get(), "Button1");
+            QVERIFY(!settings->AutostartBox()->isChecked());
+            settings->AutostartBox()->click();
+            Click(settings.get(), &TForm4::OkButton);
         });
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -426,14 +427,14 @@ private Q_SLOTS:
         QCOMPARE(lines.filter(u"Exec="_s).size(), 1);
 
         RunSettings([&] {
-            QVERIFY(Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
-            Child<QCheckBox>(*settings, "CheckBox5")->click();
-            Click(settings.get(), "Button1");
+            QVERIFY(settings->AutostartBox()->isChecked());
+            settings->AutostartBox()->click();
+            Click(settings.get(), &TForm4::OkButton);
         });
         QVERIFY(!QFileInfo::exists(entry));
         RunSettings([&] {
-            QVERIFY(!Child<QCheckBox>(*settings, "CheckBox5")->isChecked());
-            Click(settings.get(), "Button2");
+            QVERIFY(!settings->AutostartBox()->isChecked());
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QVERIFY(Boxes().isEmpty());
     }
@@ -449,8 +450,8 @@ private Q_SLOTS:
             SetAutostart(true);
         const QByteArray before = ReadAll(AutostartPath());
         RunSettings([&] {
-            Child<QCheckBox>(*settings, "CheckBox5")->click();
-            Click(settings.get(), "Button2");
+            settings->AutostartBox()->click();
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QCOMPARE(QFileInfo::exists(AutostartPath()), present);
         QCOMPARE(ReadAll(AutostartPath()), before);
@@ -477,12 +478,12 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const int result = RunSettings([&] {
-            Child<QCheckBox>(*settings, "CheckBox5")->click();
-            Child<QSlider>(*settings, "TrackBar1")->setValue(7);
-            Click(settings.get(), "Button1");
+            settings->AutostartBox()->click();
+            settings->DelayBar()->setValue(7);
+            Click(settings.get(), &TForm4::OkButton);
             QVERIFY(settings->isVisible());
-            QCOMPARE(Child<QSlider>(*settings, "TrackBar1")->value(), 7);
-            Click(settings.get(), "Button2");
+            QCOMPARE(settings->DelayBar()->value(), 7);
+            Click(settings.get(), &TForm4::CancelButton);
         });
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(Boxes().size(), 1);

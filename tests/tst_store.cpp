@@ -3,6 +3,7 @@
 #include "StoreFixture.h"
 #include "StoreIO.h"
 #include "Unit6.h"
+#include "ZoneTestHelpers.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -108,8 +109,8 @@ private Q_SLOTS:
         QTest::newRow("only DFormat missing") << QString(all).remove(u"\"DFormat\"=\"h:mm\"\n"_s)
                                               << 16 << true << true << 3 << 4 << u"c"_s;
         QTest::newRow("DFormat empty")
-            << QString(all).replace(u"\"DFormat\"=\"h:mm\""_s, u"\"DFormat\"=\"\""_s) << 16
-            << true << true << 3 << 4 << u"c"_s;
+            << QString(all).replace(u"\"DFormat\"=\"h:mm\""_s, u"\"DFormat\"=\"\""_s) << 16 << true
+            << true << 3 << 4 << u"c"_s;
         QTest::newRow("DelayM missing") << QString(all).remove(u"\"DelayM\"=dword:00000004\n"_s)
                                         << 16 << true << false << 1 << 2 << u"c"_s;
         QTest::newRow("negative delays")
@@ -400,8 +401,7 @@ private Q_SLOTS:
     void zonedDifferenceWrittenAtSave() {
         QFETCH(QString, instant);
         QFETCH(QString, diffH);
-        const QByteArray savedZone = qgetenv("TZ");
-        qputenv("TZ", "Europe/Oslo");
+        const TLocalZoneGuard ourZone("Europe/Oslo");
         PinInstant(QDateTime::fromString(instant, Qt::ISODate).toMSecsSinceEpoch());
         StoreFixture store;
         AddPeople(1);
@@ -409,7 +409,6 @@ private Q_SLOTS:
         People[1].ZoneFor = People[1].Name;
         Save(store.Path());
         PinNow(std::nullopt);
-        qputenv("TZ", savedZone);
         const QString text = store.ReadFile();
         QVERIFY2(text.contains(u"\"DiffH1\"="_s + diffH), qPrintable(text));
         QVERIFY(text.contains(u"\"DiffM1\"=dword:00000000"_s));

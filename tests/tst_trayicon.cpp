@@ -38,10 +38,11 @@ struct EventProbe {
 class TestTrayIcon : public TGuiTestBase {
     Q_OBJECT
 
+    void InitTest() override;
+    void CleanupTest() override;
+
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void creationTakesApplicationIcon();
     void creationTipFromTitle_data();
@@ -106,8 +107,7 @@ void TestTrayIcon::initTestCase() {
     QApplication::setWindowIcon(FilledIcon(Qt::blue));
 }
 
-void TestTrayIcon::init() {
-    InitGui();
+void TestTrayIcon::InitTest() {
     log_ = {};
     Application->SetTitle(Title);
     form_ = std::make_unique<QWidget>();
@@ -115,12 +115,11 @@ void TestTrayIcon::init() {
     Application->SetMainForm(form_.get());
 }
 
-void TestTrayIcon::cleanup() {
+void TestTrayIcon::CleanupTest() {
     tray_.reset();
     form_.reset();
     Application->OnMinimize = {};
     Application->OnRestore = {};
-    CleanupGui();
 }
 
 void TestTrayIcon::creationTakesApplicationIcon() {

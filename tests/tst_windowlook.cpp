@@ -2,9 +2,9 @@
 #include "DialogLook.h"
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
+#include "MeetingWindow.h"
 #include "Unit1.h"
 #include "Unit10.h"
-#include "MeetingWindow.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -116,11 +116,7 @@ class TestWindowLook : public TGuiTestBase {
         return windows.value(name);
     }
 
-private Q_SLOTS:
-    void initTestCase() { QApplication::setWindowIcon(AppIcon()); }
-
-    void init() {
-        InitGui();
+    void InitTest() override {
         Store().WriteProgramKey(
             u"\"FirstRun\"=\"1/01/2024\"\n\"SavePos\"=dword:00000000\n\"Tray\"=dword:00000001\n"
             "\"DFormat\"=\"h:mm\"\n\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Anna\"\n"
@@ -136,7 +132,7 @@ private Q_SLOTS:
         extras = std::make_unique<TForm10>();
         meeting = std::make_unique<TMeetingWindow>();
     }
-    void cleanup() {
+    void CleanupTest() override {
         meeting.reset();
         extras.reset();
         preview.reset();
@@ -146,8 +142,10 @@ private Q_SLOTS:
         settings.reset();
         people.reset();
         main.reset();
-        CleanupGui();
     }
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setWindowIcon(AppIcon()); }
 
     // The run's fonts and scale are the ones asked for: otherwise the checks below would
     // pass on whatever the machine has.
@@ -235,7 +233,7 @@ private Q_SLOTS:
     // The clock picture comes from the icon's own image for the screen's pixel ratio (the
     // 64-pixel one at twice the scale), not a smaller one stretched.
     void clockPictureIsDrawnForTheScale() {
-        const auto* picture = Child<QLabel>(*main, "Image1");
+        const auto* picture = main->ClockPicture();
         const QPixmap shown = picture->pixmap();
         const qreal ratio = main->devicePixelRatioF();
         QCOMPARE(shown.devicePixelRatio(), ratio);

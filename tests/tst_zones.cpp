@@ -7,11 +7,12 @@
 #include "FormatSettings.h"
 #include "Unit6.h"
 #include "ZonePreview.h"
+#include "ZoneTestHelpers.h"
 #include "ZoneTexts.h"
 
 #include <QDateTime>
 #include <QTest>
-#include <ctime>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,18 +25,6 @@ qint64 Utc(const QString& iso) {
     return at.toMSecsSinceEpoch();
 }
 
-void SetOurZone(const QByteArray& zone) {
-    qputenv("TZ", zone);
-    tzset();
-}
-
-TPerson Zoned(const QString& name, const QString& zone, const QString& location = {}) {
-    TPerson person(name, 0, 0, location, true);
-    person.Zone = zone;
-    person.ZoneFor = name;
-    return person;
-}
-
 QString Shown(TDateTime value) {
     return FormatDateTime(u"yyyy-mm-dd hh:nn"_s, value);
 }
@@ -45,22 +34,17 @@ QString Shown(TDateTime value) {
 class TestZones : public QObject {
     Q_OBJECT
 
-    QByteArray savedZone_;
+    std::optional<TLocalZoneGuard> ourZone_;
 
 private Q_SLOTS:
-    void initTestCase() { savedZone_ = qgetenv("TZ"); }
     void init() {
         ResetSharedState();
         FormatSettings = EnglishFormatSettings();
-        SetOurZone("UTC");
+        ourZone_.emplace("UTC");
     }
     void cleanup() {
         PinNow(std::nullopt);
-        if (savedZone_.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone_);
-        tzset();
+        ourZone_.reset();
     }
 
     void wallTimeAtAnInstant_data();
@@ -121,12 +105,12 @@ void TestZones::wallTimeAtAnInstant() {
     QFETCH(QString, zone);
     QFETCH(QString, instant);
     QFETCH(QString, wall);
-    const TPerson person = Zoned(u"Anna"_s, zone);
+    const TPerson person = ZonedPerson(u"Anna"_s, zone);
     QVERIFY(PersonZone(person));
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
     // Asked again at once, from the cached offset, and in our own zone far from UTC.
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
-    SetOurZone("Pacific/Honolulu");
+    SetLocalZone("Pacific/Honolulu");
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
 }
 
@@ -144,16 +128,16 @@ void TestZones::differenceFromOurClock_data() {
 void TestZones::differenceFromOurClock() {
     QFETCH(QString, instant);
     QFETCH(int, hours);
-    SetOurZone("Europe/Oslo");
-    const TPerson person = Zoned(u"Bob"_s, u"America/New_York"_s);
+    SetLocalZone("Europe/Oslo");
+    const TPerson person = ZonedPerson(u"Bob"_s, u"America/New_York"_s);
     QCOMPARE(PersonDifferenceSeconds(person, ClockAt(Utc(instant))), hours * 3600);
 }
 
 void TestZones::ourZoneChangingWhileRunning() {
     PinInstant(Utc(u"2026-01-10T12:00:00Z"_s));
-    SetOurZone("Europe/Oslo");
+    SetLocalZone("Europe/Oslo");
     const TPerson fixed(u"Fay"_s, 1, 0, u"Somewhere"_s, true);
-    const TPerson zoned = Zoned(u"Zed"_s, u"America/New_York"_s);
+    const TPerson zoned = ZonedPerson(u"Zed"_s, u"America/New_York"_s);
     QCOMPARE(Shown(Now()), u"2026-01-10 13:00"_s);
     QCOMPARE(Shown(PersonTime(fixed, ReadClock())), u"2026-01-10 14:00"_s);
     QCOMPARE(Shown(PersonTime(zoned, ReadClock())), u"2026-01-10 07:00"_s);
@@ -227,8 +211,8 @@ void TestZones::summary() {
     QFETCH(QString, zone);
     QFETCH(QString, instant);
     QFETCH(QString, summary);
-    SetOurZone(ourZone);
-    const TPerson person = Zoned(u"Anna"_s, zone);
+    SetLocalZone(ourZone);
+    const TPerson person = ZonedPerson(u"Anna"_s, zone);
     QCOMPARE(ZoneSummary(person, ClockAt(Utc(instant))), summary);
     QCOMPARE(PersonToolTip(person, ClockAt(Utc(instant))), summary);
 }
@@ -244,8 +228,8 @@ void TestZones::fixedDifferenceForOlderVersions_data() {
 
 void TestZones::fixedDifferenceForOlderVersions() {
     QFETCH(QString, instant);
-    SetOurZone("Europe/Oslo");
-    TPerson person = Zoned(u"Bob"_s, u"America/New_York"_s);
+    SetLocalZone("Europe/Oslo");
+    TPerson person = ZonedPerson(u"Bob"_s, u"America/New_York"_s);
     person.Ahead = true;
     UpdateFixedDifference(person, ClockAt(Utc(instant)));
     QTEST(person.DiffH, "diffH");
@@ -280,7 +264,7 @@ void TestZones::preview() {
     PinInstant(Utc(u"2026-01-10T12:00:00Z"_s));
     DFormat = u"d/m/yyyy hh:nn"_s;
     const TPreviewResult preview =
-        ZonedPreview(typed, Zoned(u"Anna"_s, u"Europe/Oslo"_s, u"Oslo"_s), fromYours);
+        ZonedPreview(typed, ZonedPerson(u"Anna"_s, u"Europe/Oslo"_s, u"Oslo"_s), fromYours);
     QTEST(preview.Text, "result");
     QTEST(preview.Note, "note");
 }

@@ -213,7 +213,10 @@ int RunMeet(const QString& names, QDate date, int length, const TDateTimeFormat&
         const TDateParts today = DecodeDateTime(ReadClock().Local);
         date = QDate(today.Year, today.Month, today.Day);
     }
-    const std::vector<TMeetingSlot> ranked = RankedSlots(people, HalfHoursOfDay(date), length);
+    const std::vector<qint64> starts = HalfHoursOfDay(date);
+    if (starts.empty())
+        return Fail(MissingDayText(date));
+    const std::vector<TMeetingSlot> ranked = RankedSlots(people, starts, length);
     QTextStream out(stdout);
     for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
         if (i > 0)

@@ -111,6 +111,21 @@ private:
     QAbstractItemView* view_;
 };
 
+// The names beside the grid, each elided to the room the header has (the style would cut a
+// long one short without saying so); the whole name is in its tooltip.
+class TNameHeader : public QHeaderView {
+public:
+    explicit TNameHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text =
+            fontMetrics().elidedText(option->text, Qt::ElideRight, viewport()->width() - margins);
+    }
+};
+
 void KeepLinesWithinWidth(QListWidget* list) {
     list->setItemDelegate(new TWithinWidth(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,6 +209,7 @@ TMeetingWindow::TMeetingWindow(QWidget* parent)
       ui(std::make_unique<Ui::TMeetingWindow>()) {
     ui->setupUi(this);
     grid_ = new TMeetingGrid(this);
+    Grid()->setVerticalHeader(new TNameHeader(Grid()));
     Grid()->setModel(grid_);
     Grid()->setItemDelegate(new TCellPainter(Grid()));
     Grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -202,6 +218,8 @@ TMeetingWindow::TMeetingWindow(QWidget* parent)
     Grid()->verticalHeader()->setMaximumWidth(Grid()->fontMetrics().averageCharWidth() *
                                               NameColumnChars);
     Grid()->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A chosen column takes in every row: no name is drawn bold for it.
+    Grid()->verticalHeader()->setHighlightSections(false);
     Grid()->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grid()->setShowGrid(true);
     KeepLinesWithinWidth(PeopleChoice());

@@ -66,7 +66,7 @@ std::vector<qint64> HalfHoursOfDay(QDate date) {
     // has more than two days' worth, whatever a zone's rules say.
     const qint64 ourDay = WallMinutes(day) / MinutesPerDay;
     std::vector<qint64> starts;
-    for (qint64 start = first.toMSecsSinceEpoch(); starts.size() < 4 * 48; start += HalfHourMSecs) {
+    for (qint64 start = first.toMSecsSinceEpoch(); starts.size() < 2 * 48; start += HalfHourMSecs) {
         const qint64 wall = WallMinutes(ClockAt(start).Local);
         if ((wall - MinuteOfDay(wall)) / MinutesPerDay != ourDay)
             break;

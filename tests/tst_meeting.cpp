@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <cmath>
+#include <ctime>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +63,14 @@ private Q_SLOTS:
     void ranking_data();
     void ranking();
     void slotTexts();
+    void slotTextsCarryTheTime_data();
+    void slotTextsCarryTheTime();
+    void cellTexts_data();
+    void cellTexts();
+    void timeThatCannotBeShownIsLeftOut();
     void userDayWithClockChange();
+    void userDaySkippedOrShort_data();
+    void userDaySkippedOrShort();
     void storeRoundTrip();
     void storeValuesOfAnotherPerson();
     void planningHoursStoredOnlyWhenChanged();
@@ -116,8 +125,19 @@ void TestMeeting::throughout_data() {
     QTest::newRow("runs past the end") << office << Wall(2026, 6, 15, 16, 30) << 60 << false;
     QTest::newRow("starts before") << office << Wall(2026, 6, 15, 8, 45) << 30 << false;
     QTest::newRow("across midnight") << night << Wall(2026, 6, 15, 23, 30) << 60 << true;
-    QTest::newRow("from one shift into the next")
-        << Hours(0, 0, EveryDay) << Wall(2026, 6, 15, 23, 30) << 60 << false;
+    // All-day shifts on days in a row touch: a meeting across the join is inside.
+    QTest::newRow("from one all-day shift into the next")
+        << Hours(0, 0, EveryDay) << Wall(2026, 6, 15, 23, 30) << 60 << true;
+    QTest::newRow("all day from 9:00, across the join")
+        << Hours(9 * 60, 9 * 60, EveryDay) << Wall(2026, 6, 15, 8, 30) << 60 << true;
+    QTest::newRow("all day on days in a row, for two days")
+        << Hours(9 * 60, 9 * 60, EveryDay) << Wall(2026, 6, 15, 8, 30) << 2 * MinutesPerDay << true;
+    // Monday's shift ends at Tuesday's midnight, and Tuesday is no working day.
+    QTest::newRow("all day into a day off")
+        << Hours(0, 0, Monday) << Wall(2026, 6, 15, 23, 30) << 60 << false;
+    QTest::newRow("night shifts do not touch")
+        << Hours(22 * 60, 6 * 60, EveryDay) << Wall(2026, 6, 16, 5, 30) << 60 << false;
+    QTest::newRow("nothing long") << office << Wall(2026, 6, 15, 10, 0) << 0 << false;
 }
 
 void TestMeeting::throughout() {
@@ -234,6 +254,14 @@ void TestMeeting::ranking_data() {
                           ZonedPerson(u"Ken"_s, u"Asia/Tokyo"_s)}
         << QDate(2026, 6, 16) << 60 << u"2026-06-16T00:00:00Z"_s << u"2 of 2 in hours"_s;
     // ...but not when Monday is not one of her days.
+    // Anna works all day from 9:00 to 9:00, Ben only 8:30-9:30: the hour across Anna's
+    // join of two shifts suits both.
+    QTest::newRow("across the join of all-day shifts")
+        << QByteArray("UTC0")
+        << QList<TPerson>{ZonedPerson(u"Anna"_s, u"UTC"_s, {}, Hours(9 * 60, 9 * 60, EveryDay)),
+                          ZonedPerson(u"Ben"_s, u"UTC"_s, {},
+                                      Hours(8 * 60 + 30, 9 * 60 + 30, EveryDay))}
+        << QDate(2026, 6, 15) << 60 << u"2026-06-15T08:30:00Z"_s << u"2 of 2 in hours"_s;
     QTest::newRow("past midnight from a day off")
         << QByteArray("UTC0")
         << QList<TPerson>{ZonedPerson(u"Nina"_s, u"UTC"_s, {},
@@ -271,9 +299,81 @@ void TestMeeting::slotTexts() {
     const TPerson anna(u"Anna"_s, 0, 0, u"Oslo"_s, true);
     const TPerson bob = ZonedPerson(u"Bob"_s, u"America/New_York"_s, u"America/New_York"_s);
     const std::vector<const TPerson*> group{&anna, &bob};
-    const TMeetingSlot slot{Instant(u"2026-06-15T13:00:00Z"_s), 2, 2, {}};
+    const TMeetingSlot slot{Instant(u"2026-06-15T13:00:00Z"_s), 2, 2, {}, {}};
     QCOMPARE(SlotText(slot, group, TDateTimeFormat(u"ddd h:nn"_s, FormatSettings)),
              u"Anna in Oslo = Mon 15:00\nBob in America/New_York = Mon 9:00"_s);
+}
+
+// A start at someone's midnight under a format that leaves the time out there ("c") or
+// everywhere (a date alone): the short time follows, so a copied plan always says when.
+void TestMeeting::slotTextsCarryTheTime_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("text");
+    // Los Angeles is eight hours behind UTC in December.
+    QTest::newRow("c at midnight")
+        << u"c"_s << u"2026-12-16T08:00:00Z"_s << u"Bob in Los Angeles, USA = 16/12/2026 0:00"_s;
+    QTest::newRow("c at another time") << u"c"_s << u"2026-12-16T09:30:00Z"_s
+                                       << u"Bob in Los Angeles, USA = 16/12/2026 01:30:00"_s;
+    QTest::newRow("a date alone") << u"ddd d mmm yyyy"_s << u"2026-12-16T17:00:00Z"_s
+                                  << u"Bob in Los Angeles, USA = Wed 16 Dec 2026 9:00"_s;
+    QTest::newRow("a date alone at midnight") << u"dd/mm/yy"_s << u"2026-12-16T08:00:00Z"_s
+                                              << u"Bob in Los Angeles, USA = 16/12/26 0:00"_s;
+    QTest::newRow("a time at midnight")
+        << u"h:nn"_s << u"2026-12-16T08:00:00Z"_s << u"Bob in Los Angeles, USA = 0:00"_s;
+    QTest::newRow("am/pm at midnight") << u"dd/mm h:nn am/pm"_s << u"2026-12-16T08:00:00Z"_s
+                                       << u"Bob in Los Angeles, USA = 16/12 12:00 am"_s;
+}
+
+void TestMeeting::slotTextsCarryTheTime() {
+    QFETCH(QString, format);
+    QFETCH(QString, start);
+    QFETCH(QString, text);
+    TPerson bob = ZonedPerson(u"Bob"_s, u"America/Los_Angeles"_s);
+    bob.Location = u"Los Angeles, USA"_s;
+    const TMeetingSlot slot{Instant(start), 1, 1, {}, {}};
+    QCOMPARE(SlotText(slot, {&bob}, TDateTimeFormat(format, FormatSettings)), text);
+}
+
+// A cell shows the person's hour, and their minutes whenever they are not on the hour.
+void TestMeeting::cellTexts_data() {
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("kolkata") << u"Asia/Kolkata"_s << u"14:30"_s << u"Anna, 14:30, working hours"_s;
+    QTest::newRow("kathmandu") << u"Asia/Kathmandu"_s << u"14:45"_s
+                               << u"Anna, 14:45, working hours"_s;
+    QTest::newRow("chatham") << u"Pacific/Chatham"_s << u"21:45"_s << u"Anna, 21:45, awake"_s;
+    QTest::newRow("oslo") << u"Europe/Oslo"_s << u"11"_s << u"Anna, 11:00, working hours"_s;
+}
+
+void TestMeeting::cellTexts() {
+    QFETCH(QString, zone);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    const TPerson anna = ZonedPerson(u"Anna"_s, zone);
+    const qint64 instant = Instant(u"2026-06-15T09:00:00Z"_s); // a Monday
+    const qint64 wall = PersonWallMinute(anna, instant);
+    QCOMPARE(CellText(wall), text);
+    QCOMPARE(CellName(anna, wall, HourKind(anna, wall), false), name);
+}
+
+// A difference stored far out of range: Zed's time is past any date that can be shown. He
+// is left out of the ranking, and said to be; the others are planned as before.
+void TestMeeting::timeThatCannotBeShownIsLeftOut() {
+    const TPerson anna = ZonedPerson(u"Anna"_s, u"UTC"_s);
+    const TPerson zed(u"Zed"_s, 0x7fffffff, 0x7fffffff, u"Nowhere"_s, true);
+    const std::vector<const TPerson*> group{&anna, &zed};
+    const qint64 nine = Instant(u"2026-06-15T09:00:00Z"_s);
+    QVERIFY(CanShowTime(anna, ClockAt(nine)));
+    QVERIFY(!CanShowTime(zed, ClockAt(nine)));
+    const std::vector<TMeetingSlot> slots =
+        RankedSlots(group, HalfHoursOfDay(QDate(2026, 6, 15)), 60);
+    QCOMPARE(slots.front().Start, nine);
+    QCOMPARE(SlotHeadline(slots.front(), group, 60),
+             u"1 of 1 in hours; left out, time cannot be shown: Zed"_s);
+    QCOMPARE(SlotText(slots.front(), group, TDateTimeFormat(u"c"_s, FormatSettings)),
+             u"Anna in UTC = 15/06/2026 09:00:00\nZed in Nowhere = <Error>"_s);
 }
 
 // Our own clock changes on the day: the columns are the day's real half-hours.
@@ -283,6 +383,39 @@ void TestMeeting::userDayWithClockChange() {
     QCOMPARE(spring.size(), size_t(46));
     QCOMPARE(ClockAt(spring[4]).Local, EncodeDate(2026, 3, 29) + EncodeTime(3, 0, 0, 0));
     QCOMPARE(HalfHoursOfDay(QDate(2026, 10, 25)).size(), size_t(50));
+}
+
+// Apia skipped Friday 30 December 2011 whole, from Thursday's end to Saturday; São Paulo's
+// summer time began at midnight, so its 4 November 2018 began at 1:00.
+void TestMeeting::userDaySkippedOrShort_data() {
+    QTest::addColumn<QByteArray>("userZone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first"); // our time at the first start
+    QTest::newRow("skipped") << QByteArray("Pacific/Apia") << QDate(2011, 12, 30) << 0 << QString();
+    QTest::newRow("the day before the skip")
+        << QByteArray("Pacific/Apia") << QDate(2011, 12, 29) << 48 << u"0:00"_s;
+    QTest::newRow("the day after the skip")
+        << QByteArray("Pacific/Apia") << QDate(2011, 12, 31) << 48 << u"0:00"_s;
+    QTest::newRow("starts at 1:00")
+        << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4) << 46 << u"1:00"_s;
+}
+
+void TestMeeting::userDaySkippedOrShort() {
+    QFETCH(QByteArray, userZone);
+    QFETCH(QDate, date);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    SetUserZone(userZone.constData());
+    const std::vector<qint64> starts = HalfHoursOfDay(date);
+    QCOMPARE(int(starts.size()), count);
+    if (starts.empty())
+        return;
+    QCOMPARE(StartText(starts.front()), first);
+    QCOMPARE(StartText(starts.back()), u"23:30"_s);
+    const TDateTime day = EncodeDate(date.year(), date.month(), date.day());
+    for (const qint64 start : starts)
+        QCOMPARE(std::floor(ClockAt(start).Local), day);
 }
 
 namespace {

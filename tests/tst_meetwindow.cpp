@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void choiceRemembered();
     void hundredPeopleScrollAndSpeak();
     void planningHoursInSettings();
+    void timeThatCannotBeShownPaintsWithoutBoxes();
+    void dayOurClocksSkip();
 };
 
 void TestMeetWindow::reachableAtTheEdges_data() {
@@ -262,6 +265,52 @@ void TestMeetWindow::planningHoursInSettings() {
     settings.DayBox(Sunday)->setChecked(true);
     QCOMPARE(settings.Choice().PlanningHours,
              (TWorkHours{7 * 60 + 45, 17 * 60, MondayToFriday | Sunday}));
+}
+
+// Zed's stored difference puts his time past any date that can be shown. Painting his cells
+// once gave an error box, and another after every OK: now a placeholder is drawn, and he is
+// left out of the ranking with a note.
+void TestMeetWindow::timeThatCannotBeShownPaintsWithoutBoxes() {
+    Start(u"\"DFormat\"=\"c\"\n\"TotalPeople\"=dword:00000002\n"_s +
+          PersonValues(1, u"Anna"_s, u"London"_s, 0, true) +
+          u"\"Name2\"=\"Zed\"\n\"Location2\"=\"Nowhere\"\n\"DiffH2\"=dword:7fffffff\n"
+          "\"DiffM2\"=dword:7fffffff\n\"Ahead2\"=dword:00000001\n"_s);
+    ForgetBoxes();
+    meeting->show();
+    QVERIFY(QTest::qWaitForWindowExposed(meeting.get()));
+    QTableView* grid = meeting->Grid();
+    grid->scrollTo(meeting->GridModel()->index(1, 18));
+    grid->viewport()->grab();
+    grid->viewport()->grab();
+    QCOMPARE(Boxes(), QStringList());
+    const QModelIndex zedAtNine = meeting->GridModel()->index(1, 18);
+    QCOMPARE(zedAtNine.data().toString(), u"?"_s);
+    QCOMPARE(zedAtNine.data(Qt::ToolTipRole).toString(), u"Zed, time cannot be shown"_s);
+    QCOMPARE(meeting->BestStarts()->item(0)->text(),
+             u"9:00: 1 of 1 in hours; left out, time cannot be shown: Zed"_s);
+    meeting->CopyButton()->click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             u"Anna in London = 15/06/2026 09:00:00\nZed in Nowhere = <Error>"_s);
+    QCOMPARE(Boxes(), QStringList());
+}
+
+// Apia's clocks skipped Friday 30 December 2011: the window says so instead of planning a
+// day that is not there, and plans the day before as any other.
+void TestMeetWindow::dayOurClocksSkip() {
+    Start(ThreePeople);
+    SetLocalZone("Pacific/Apia");
+    meeting->show();
+    meeting->DateBox()->setDate(QDate(2011, 12, 30));
+    QCOMPARE(meeting->GridModel()->columnCount(), 0);
+    QVERIFY(meeting->DayNote()->isVisible());
+    QCOMPARE(meeting->DayNote()->text(),
+             u"Fri 30 Dec 2011 does not exist here: the clocks skip that day."_s);
+    QCOMPARE(meeting->BestStarts()->count(), 0);
+    QVERIFY(!meeting->CopyButton()->isEnabled());
+    meeting->DateBox()->setDate(QDate(2011, 12, 29));
+    QCOMPARE(meeting->GridModel()->columnCount(), 48);
+    QVERIFY(!meeting->DayNote()->isVisible());
+    QCOMPARE(meeting->BestStarts()->count(), 3);
 }
 
 ORBILO_GUI_TEST_MAIN(TestMeetWindow)

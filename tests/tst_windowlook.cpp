@@ -14,12 +14,15 @@
 #include "Unit9.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -245,6 +248,82 @@ private Q_SLOTS:
         const QImage image = shown.toImage();
         QCOMPARE(image.format(), drawn.format());
         QCOMPARE(image, drawn);
+    }
+
+    // Find a meeting time with ten people of long names across zones, on a day when clocks
+    // change, opened from the main window on a 1280x800 screen at the run's scale: the
+    // window stands inside the screen's available area with every control inside it, and
+    // the long texts are elided, whole in their tooltips.
+    void meetingWindowFitsTheScreen() {
+        const struct {
+            const char* name;
+            const char* location;
+            const char* zone; // none: a fixed difference, three and a half hours ahead
+        } ten[] = {
+            {"Maria da Conceição Albuquerque", "São Paulo, Brazil", "America/Sao_Paulo"},
+            {"Aroha Te Whaiti-Henderson", "Auckland, New Zealand", "Pacific/Auckland"},
+            {"Venkata Subramanian Raghunathan", "Kolkata, India", "Asia/Kolkata"},
+            {"Elizabeth Montgomery-Fairweather", "New York, USA", "America/New_York"},
+            {"Tuilagi Faleolo Sapolu-Leota", "Apia, Samoa", "Pacific/Apia"},
+            {"Prabhakar Shrestha Bhattarai", "Kathmandu, Nepal", "Asia/Kathmandu"},
+            {"Ingrid Solveig Haugland-Berg", "Oslo, Norway", "Europe/Oslo"},
+            {"Guadalupe Hernández Villanueva", "Los Angeles, USA", "America/Los_Angeles"},
+            {"Hiroshi Takahashi-Yamamoto", "Tokyo, Japan", "Asia/Tokyo"},
+            {"Kwabena Owusu-Ansah Mensah", "Field office, somewhere east", nullptr},
+        };
+        PeopleCount = 0;
+        for (const auto& person : ten) {
+            TPerson& slot = People[++PeopleCount];
+            slot = TPerson(QString::fromUtf8(person.name), 3, 30,
+                           QString::fromUtf8(person.location), true);
+            if (person.zone) {
+                slot.Zone = QString::fromLatin1(person.zone);
+                slot.ZoneFor = slot.Name;
+            }
+        }
+        // Europe's clocks go forward on Sunday 28 March 2027.
+        PinNow(EncodeDate(2027, 3, 28) + EncodeTime(10, 0, 0, 0));
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        meeting.reset();
+        meeting = std::make_unique<TMeetingWindow>(main.get());
+        meeting->show();
+        QVERIFY(QTest::qWaitForWindowExposed(meeting.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(meeting->DateBox()->date(), QDate(2027, 3, 28));
+        QCOMPARE(meeting->GridModel()->rowCount(), 10);
+
+        const QRect area = meeting->screen()->availableGeometry();
+        const QRect frame = meeting->frameGeometry();
+        QVERIFY2(area.contains(frame),
+                 qPrintable(u"the window %1 is not inside the screen's %2"_s.arg(Describe(frame),
+                                                                                 Describe(area))));
+        const QRect inside = meeting->rect();
+        int buttons = 0;
+        for (QWidget* control : meeting->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(meeting.get()))
+                continue;
+            buttons += qobject_cast<QPushButton*>(control) ? 1 : 0;
+            const QRect place = control->geometry();
+            QVERIFY2(!place.isEmpty() && inside.contains(place),
+                     qPrintable(u"%1 %2 is not inside the window %3"_s.arg(
+                         control->objectName(), Describe(place), Describe(inside))));
+        }
+        QCOMPARE(buttons, 2);
+
+        // The chosen start's text is elided to its room, the whole of it in the tooltip.
+        const QLabel* chosen = meeting->ChosenLabel();
+        QVERIFY(chosen->accessibleName().contains(u"outside: "_s));
+        QVERIFY(chosen->fontMetrics().horizontalAdvance(chosen->text()) <=
+                chosen->contentsRect().width());
+        if (chosen->text() != chosen->accessibleName())
+            QCOMPARE(chosen->toolTip(), chosen->accessibleName());
+        for (int row = 0; row < meeting->BestStarts()->count(); ++row) {
+            const QListWidgetItem* best = meeting->BestStarts()->item(row);
+            QCOMPARE(best->toolTip(), best->text());
+            QVERIFY(meeting->BestStarts()->visualItemRect(best).right() <
+                    meeting->BestStarts()->viewport()->width());
+        }
     }
 };
 

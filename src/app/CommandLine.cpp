@@ -240,8 +240,12 @@ void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& ou
         const TDateParts today = DecodeDateTime(ReadClock().Local);
         date = QDate(today.Year, today.Month, today.Day);
     }
-    const std::vector<TMeetingSlot> ranked =
-        RankedSlots(people, HalfHoursOfDay(date), options.MeetLength);
+    const std::vector<qint64> starts = HalfHoursOfDay(date);
+    if (starts.empty()) {
+        output.Mistake(MissingDayText(date));
+        return;
+    }
+    const std::vector<TMeetingSlot> ranked = RankedSlots(people, starts, options.MeetLength);
     for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
         if (i > 0)
             output.Raw(QStringLiteral("\n"));

@@ -49,12 +49,29 @@ THourKind HourKind(const TPerson& person, qint64 wallMinute) {
     return ShiftAt(AwakeHours, wallMinute) ? THourKind::Awake : THourKind::Night;
 }
 
+bool CanShowTime(const TPerson& person, const TClockReading& clock) {
+    const TDateTime wall = PersonTime(person, clock);
+    return std::isfinite(wall) && wall >= MinDateTime && wall <= MaxDateTime;
+}
+
 std::vector<qint64> HalfHoursOfDay(QDate date) {
-    const qint64 first = date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
-    const qint64 end = date.addDays(1).startOfDay(Qt::LocalTime).toMSecsSinceEpoch();
+    TDateTime day = 0;
+    if (!date.isValid() || !TryEncodeDate(date.year(), date.month(), date.day(), day))
+        return {};
+    // A day our clocks skip has no start: Qt gives an invalid one, or one on another date.
+    const QDateTime first = date.startOfDay(Qt::LocalTime);
+    if (!first.isValid())
+        return {};
+    // The half-hours on from there for as long as our clock shows the date. A day never
+    // has more than two days' worth, whatever a zone's rules say.
+    const qint64 ourDay = WallMinutes(day) / MinutesPerDay;
     std::vector<qint64> starts;
-    for (qint64 start = first; start < end; start += HalfHourMSecs)
+    for (qint64 start = first.toMSecsSinceEpoch(); starts.size() < 2 * 48; start += HalfHourMSecs) {
+        const qint64 wall = WallMinutes(ClockAt(start).Local);
+        if ((wall - MinuteOfDay(wall)) / MinutesPerDay != ourDay)
+            break;
         starts.push_back(start);
+    }
     return starts;
 }
 
@@ -70,6 +87,10 @@ std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
         const TClockReading to = ClockAt(start + lengthMinutes * MinuteMSecs);
         for (size_t i = 0; i < group.size(); ++i) {
             const TPerson& person = *group[i];
+            if (!CanShowTime(person, from) || !CanShowTime(person, to)) {
+                slot.LeftOut.push_back(static_cast<int>(i));
+                continue;
+            }
             const qint64 first = WallMinutes(PersonTime(person, from));
             const qint64 end = WallMinutes(PersonTime(person, to));
             if (InsideThroughout(WorkHoursOf(person), first, end))

@@ -31,8 +31,13 @@ constexpr int HalfHourMSecs = 30 * 60 * 1000;
 constexpr int ShortestMeeting = 15; // minutes
 constexpr int LongestMeeting = 240; // minutes
 
+// Whether the person's wall time at the instant is one that can be shown and planned with:
+// a difference stored far out of range puts it past the last date a time can have.
+bool CanShowTime(const TPerson& person, const TClockReading& clock);
+
 // The instants of the half-hours of our local day on the date: 48 of them, 46 or 50 when our
-// clocks change that day.
+// clocks change that day, fewer when the day starts or ends late, and none when our clocks
+// skip the whole day.
 std::vector<qint64> HalfHoursOfDay(QDate date);
 
 struct TMeetingSlot {
@@ -40,9 +45,10 @@ struct TMeetingSlot {
     int InHours = 0;          // people inside their working hours for the whole meeting
     int Awake = 0;            // people awake for the whole meeting
     std::vector<int> Outside; // the others, as indexes into the group
+    std::vector<int> LeftOut; // people whose time cannot be shown: neither counted nor outside
 };
 
 // Every start, best first: most people inside working hours for the whole meeting, then
-// most awake, then the earliest.
+// most awake, then the earliest. People whose time cannot be shown are left out.
 std::vector<TMeetingSlot> RankedSlots(const std::vector<const TPerson*>& group,
                                       const std::vector<qint64>& starts, int lengthMinutes);

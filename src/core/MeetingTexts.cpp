@@ -13,6 +13,22 @@ TDateTime WallDateTime(qint64 wallMinute) {
     return static_cast<double>(wallMinute) / MinutesPerDay;
 }
 
+// Whether the format writes the time of day of a wall time that is a whole minute. Asked of
+// the format's texts: two times of one day that differ in every part give one text when it
+// shows no time at all; at midnight, "c" writes the date alone, and a second later the date
+// and the time, a longer text (where a time is written, the two have the same length).
+bool WritesTimeOfDay(const TDateTimeFormat& format, TDateTime wall) {
+    const qint64 minute = WallMinutes(wall);
+    const qint64 midnight = minute - MinuteOfDay(minute);
+    const auto at = [&](int hour, int min, int sec, int msec) {
+        return format.Format(WallDateTime(midnight) +
+                             ((hour * 60 + min) * 60 + sec + msec / 1000.0) / 86400.0);
+    };
+    if (at(13, 37, 41, 123) == at(2, 14, 25, 456))
+        return false;
+    return minute != midnight || at(0, 0, 0, 0).size() >= at(0, 0, 1, 0).size();
+}
+
 } // namespace
 
 QString ReachableTip(const TPerson& person, const TClockReading& clock) {
@@ -51,7 +67,12 @@ QString StartText(qint64 utcMSecs) {
 }
 
 QString CellText(qint64 wallMinute) {
-    return QString::number(MinuteOfDay(wallMinute) / 60);
+    const int minute = MinuteOfDay(wallMinute);
+    return minute % 60 == 0 ? QString::number(minute / 60) : ClockText(minute);
+}
+
+QString UnshownCellText() {
+    return QStringLiteral("?");
 }
 
 QString CellDayText(qint64 wallMinute) {
@@ -65,11 +86,23 @@ QString CellName(const TPerson& person, qint64 wallMinute, THourKind kind, bool 
     return person.Name + QStringLiteral(", ") + when + QStringLiteral(", ") + HourKindText(kind);
 }
 
+QString UnshownCellName(const TPerson& person) {
+    return person.Name + QStringLiteral(", time cannot be shown");
+}
+
+QString MissingDayText(QDate date) {
+    TDateTime day = 0;
+    const QString shown = TryEncodeDate(date.year(), date.month(), date.day(), day)
+                              ? FormatDateTime(QStringLiteral("ddd d mmm yyyy"), day)
+                              : date.toString(Qt::ISODate);
+    return shown + QStringLiteral(" does not exist here: the clocks skip that day.");
+}
+
 QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
                      int lengthMinutes) {
-    QString text = QStringLiteral("%1 of %2 in hours").arg(slot.InHours).arg(group.size());
-    if (slot.Outside.empty())
-        return text;
+    QString text = QStringLiteral("%1 of %2 in hours")
+                       .arg(slot.InHours)
+                       .arg(group.size() - slot.LeftOut.size());
     QStringList outside;
     for (const int i : slot.Outside) {
         const TPerson& person = *group[static_cast<size_t>(i)];
@@ -78,7 +111,15 @@ QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>
         outside << person.Name + u' ' + ClockText(MinuteOfDay(from)) + QChar(0x2013) +
                        ClockText(MinuteOfDay(to));
     }
-    return text + QStringLiteral("; outside: ") + outside.join(QStringLiteral(", "));
+    if (!outside.empty())
+        text += QStringLiteral("; outside: ") + outside.join(QStringLiteral(", "));
+    QStringList leftOut;
+    for (const int i : slot.LeftOut)
+        leftOut << group[static_cast<size_t>(i)]->Name;
+    if (!leftOut.empty())
+        text += QStringLiteral("; left out, time cannot be shown: ") +
+                leftOut.join(QStringLiteral(", "));
+    return text;
 }
 
 QString BestStartText(const TMeetingSlot& slot, const std::vector<const TPerson*>& group,
@@ -96,8 +137,16 @@ QString SlotText(const TMeetingSlot& slot, const std::vector<const TPerson*>& gr
                  const TDateTimeFormat& format) {
     const TClockReading clock = ClockAt(slot.Start);
     QStringList lines;
-    TFormattedText time;
-    for (const TPerson* person : group)
-        lines << PersonLine(*person, PersonTimeText(*person, clock, format, time));
+    for (const TPerson* person : group) {
+        if (!CanShowTime(*person, clock)) {
+            lines << PersonLine(*person, ErrorLine());
+            continue;
+        }
+        const TDateTime wall = PersonTime(*person, clock);
+        QString time = format.Format(wall);
+        if (!WritesTimeOfDay(format, wall))
+            time += u' ' + FormatDateTime(QStringLiteral("t"), wall);
+        lines << PersonLine(*person, time);
+    }
     return lines.join(u'\n');
 }

@@ -63,8 +63,14 @@ std::optional<qint64> NextShiftStart(const TWorkHours& hours, qint64 wallMinute)
 }
 
 bool InsideThroughout(const TWorkHours& hours, qint64 start, qint64 end) {
-    const std::optional<TShift> shift = ShiftAt(hours, start);
-    return shift && end <= shift->End && end > start;
+    if (end <= start)
+        return false;
+    // All-day hours on days in a row touch: a shift that starts where the one before ends
+    // carries the stretch on. Each step moves a whole day, so this ends.
+    std::optional<TShift> shift = ShiftAt(hours, start);
+    while (shift && shift->End < end)
+        shift = ShiftAt(hours, shift->End);
+    return shift.has_value();
 }
 
 QString ClockText(int minuteOfDay) {

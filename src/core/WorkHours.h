@@ -53,7 +53,8 @@ struct TShift {
 std::optional<TShift> ShiftAt(const TWorkHours& hours, qint64 wallMinute);
 // The first shift start after the wall minute; none when no day is a working day.
 std::optional<qint64> NextShiftStart(const TWorkHours& hours, qint64 wallMinute);
-// Whether the stretch from start up to end (wall minutes) lies inside a single shift.
+// Whether the stretch from start up to end (wall minutes) lies inside working hours
+// throughout: inside one shift, or shifts that touch (all day on days in a row).
 bool InsideThroughout(const TWorkHours& hours, qint64 start, qint64 end);
 
 // "9:00", "17:30": minutes after midnight as the hours are shown.

@@ -9,15 +9,19 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 TMeetingWindow* MeetingWindow = nullptr;
 
 namespace {
 
-constexpr int ColumnWidth = 36;
+constexpr int ColumnWidth = 36; // at least; wider when "23:45" needs it
 constexpr int RowHeight = 30;
+constexpr int NameColumnChars = 18; // the names beside the grid, elided past that
 constexpr int DefaultLength = 60;
 
 // The choice of people lasts while the program runs.
@@ -56,26 +60,78 @@ public:
                const QModelIndex& index) const override {
         const auto* grid = static_cast<const TMeetingGrid*>(index.model());
         const TMeetingGrid::TCell& cell = grid->Cell(index.row(), index.column());
+        // The texts first, and nothing thrown out of here: an error box shown from a paint
+        // would be painted over and shown again, without end.
+        QString hour = UnshownCellText();
+        QString day;
+        if (cell.Shown) {
+            try {
+                hour = CellText(cell.Wall);
+                if (cell.OtherDate)
+                    day = CellDayText(cell.Wall);
+            } catch (...) {
+                hour = UnshownCellText();
+                day.clear();
+            }
+        }
         painter->save();
         painter->fillRect(option.rect, KindColour(cell.Kind));
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect, QColor(0x30, 0x60, 0xc0, 90));
         painter->setPen(option.palette.color(QPalette::Text));
         QRect hourRect = option.rect;
-        if (cell.OtherDate) {
+        if (!day.isEmpty()) {
             hourRect.setBottom(option.rect.top() + option.rect.height() * 3 / 5);
             QFont small = option.font;
             small.setPixelSize(std::max(8, option.font.pixelSize() * 3 / 4));
             const QRect dayRect(option.rect.left(), hourRect.bottom(), option.rect.width(),
                                 option.rect.bottom() - hourRect.bottom());
             painter->setFont(small);
-            painter->drawText(dayRect, Qt::AlignHCenter | Qt::AlignTop, CellDayText(cell.Wall));
+            painter->drawText(dayRect, Qt::AlignHCenter | Qt::AlignTop, day);
             painter->setFont(option.font);
         }
-        painter->drawText(hourRect, Qt::AlignCenter, CellText(cell.Wall));
+        painter->drawText(hourRect, Qt::AlignCenter, hour);
         painter->restore();
     }
 };
+
+// Keeps a list's lines within its width, so that a long one is elided (its whole text in its
+// tooltip) instead of widening the list past the window.
+class TWithinWidth : public QStyledItemDelegate {
+public:
+    explicit TWithinWidth(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), view_->viewport()->width()));
+        return size;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+// The names beside the grid, each elided to the room the header has (the style would cut a
+// long one short without saying so); the whole name is in its tooltip.
+class TNameHeader : public QHeaderView {
+public:
+    explicit TNameHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text =
+            fontMetrics().elidedText(option->text, Qt::ElideRight, viewport()->width() - margins);
+    }
+};
+
+void KeepLinesWithinWidth(QListWidget* list) {
+    list->setItemDelegate(new TWithinWidth(list));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    list->setTextElideMode(Qt::ElideRight);
+}
 
 } // namespace
 
@@ -89,6 +145,10 @@ void TMeetingGrid::SetPlan(std::vector<const TPerson*> group, std::vector<qint64
         const qint64 ourDay = WallMinutes(clock.Local) / MinutesPerDay;
         for (size_t r = 0; r < group_.size(); ++r) {
             TCell& cell = cells_[r * starts_.size() + c];
+            if (!CanShowTime(*group_[r], clock)) {
+                cell.Shown = false;
+                continue;
+            }
             cell.Wall = WallMinutes(PersonTime(*group_[r], clock));
             cell.Kind = HourKind(*group_[r], cell.Wall);
             const qint64 day = (cell.Wall - MinuteOfDay(cell.Wall)) / MinutesPerDay;
@@ -116,11 +176,13 @@ QVariant TMeetingGrid::data(const QModelIndex& index, int role) const {
     const TCell& cell = Cell(index.row(), index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(cell.Wall);
+        return cell.Shown ? CellText(cell.Wall) : UnshownCellText();
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole:
-        return CellName(*group_[static_cast<size_t>(index.row())], cell.Wall, cell.Kind,
-                        cell.OtherDate);
+    case Qt::ToolTipRole: {
+        const TPerson& person = *group_[static_cast<size_t>(index.row())];
+        return cell.Shown ? CellName(person, cell.Wall, cell.Kind, cell.OtherDate)
+                          : UnshownCellName(person);
+    }
     case Qt::BackgroundRole:
         return KindColour(cell.Kind);
     default:
@@ -147,13 +209,23 @@ TMeetingWindow::TMeetingWindow(QWidget* parent)
       ui(std::make_unique<Ui::TMeetingWindow>()) {
     ui->setupUi(this);
     grid_ = new TMeetingGrid(this);
+    Grid()->setVerticalHeader(new TNameHeader(Grid()));
     Grid()->setModel(grid_);
     Grid()->setItemDelegate(new TCellPainter(Grid()));
     Grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid()->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+    Grid()->horizontalHeader()->setDefaultSectionSize(std::max(
+        ColumnWidth, Grid()->fontMetrics().horizontalAdvance(QStringLiteral("23:45")) + 8));
+    Grid()->verticalHeader()->setMaximumWidth(Grid()->fontMetrics().averageCharWidth() *
+                                              NameColumnChars);
     Grid()->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A chosen column takes in every row: no name is drawn bold for it.
+    Grid()->verticalHeader()->setHighlightSections(false);
     Grid()->verticalHeader()->setDefaultSectionSize(RowHeight);
     Grid()->setShowGrid(true);
+    KeepLinesWithinWidth(PeopleChoice());
+    KeepLinesWithinWidth(BestStarts());
+    ChosenLabel()->installEventFilter(this);
+    DayNote()->hide();
     for (int minutes = ShortestMeeting; minutes <= LongestMeeting; minutes += QuarterHour)
         LengthChoice()->addItem(MeetingLengthText(minutes), minutes);
 
@@ -204,11 +276,55 @@ QTableView* TMeetingWindow::Grid() const {
 QListWidget* TMeetingWindow::BestStarts() const {
     return ui->BestStarts;
 }
+QLabel* TMeetingWindow::ChosenLabel() const {
+    return ui->ChosenLabel;
+}
+QLabel* TMeetingWindow::DayNote() const {
+    return ui->DayNote;
+}
 QPushButton* TMeetingWindow::CopyButton() const {
     return ui->CopyButton;
 }
 QPushButton* TMeetingWindow::CloseButton() const {
     return ui->CloseButton;
+}
+
+void TMeetingWindow::Opening() {
+    FormShow();
+    FitOnScreen();
+    // The desktop may frame the window otherwise than guessed: once shown, it is checked.
+    QTimer::singleShot(0, this, [this] {
+        const QRect area = screen()->availableGeometry();
+        if (isVisible() && !area.contains(frameGeometry()))
+            FitOnScreen();
+    });
+}
+
+// Inside the available area of the screen it opens on, over the window it opens from, and
+// no larger than that area: the grid and the lists scroll, and the long texts elide.
+void TMeetingWindow::FitOnScreen() {
+    QWidget* over = parentWidget() && parentWidget()->window()->isVisible()
+                        ? parentWidget()->window()
+                        : nullptr;
+    const QRect area = (over ? over->screen() : screen())->availableGeometry();
+    // The frame is known once the window was shown; until then the one around the window it
+    // opens from is the best guess.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && over && over->windowHandle())
+        frame = over->windowHandle()->frameMargins();
+    resize(size().boundedTo(area.size().shrunkBy(frame)));
+    const QSize outer = size().grownBy(frame);
+    QRect place(QPoint(), outer);
+    place.moveCenter(over ? over->frameGeometry().center() : area.center());
+    const int x = std::max(area.left(), std::min(place.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(place.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
+}
+
+bool TMeetingWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ChosenLabel() && event->type() == QEvent::Resize)
+        ElideChosen();
+    return TSingleWindow::eventFilter(watched, event);
 }
 
 // Each opening starts from today and the people as they are now, with the choice made
@@ -232,6 +348,7 @@ void TMeetingWindow::FillPeople() {
     for (int n = 1; n <= PeopleCount; ++n) {
         auto* item = new QListWidgetItem(People[n].Name, PeopleChoice());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setToolTip(People[n].Name);
         item->setCheckState(chosen.Names.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -263,6 +380,8 @@ void TMeetingWindow::Replan() {
             group.push_back(&People[n]);
     }
     std::vector<qint64> starts = HalfHoursOfDay(DateBox()->date());
+    DayNote()->setText(starts.empty() ? MissingDayText(DateBox()->date()) : QString());
+    DayNote()->setVisible(starts.empty());
     ranked_ =
         group.empty() ? std::vector<TMeetingSlot>() : RankedSlots(group, starts, LengthMinutes());
     grid_->SetPlan(group, std::move(starts));
@@ -270,7 +389,9 @@ void TMeetingWindow::Replan() {
     BestStarts()->clear();
     for (size_t i = 0; i < ranked_.size() && i < 3; ++i) {
         const TMeetingSlot& slot = ranked_[i];
-        BestStarts()->addItem(BestStartText(slot, grid_->Group(), LengthMinutes()));
+        const QString text = BestStartText(slot, grid_->Group(), LengthMinutes());
+        auto* item = new QListWidgetItem(text, BestStarts());
+        item->setToolTip(text);
     }
     if (!ranked_.empty())
         BestStarts()->setCurrentRow(0);
@@ -304,8 +425,18 @@ void TMeetingWindow::ShowChosen() {
     const auto slot = std::find_if(ranked_.begin(), ranked_.end(), [&](const TMeetingSlot& s) {
         return start && s.Start == *start;
     });
-    ui->ChosenLabel->setText(
-        slot == ranked_.end() ? QString() : SlotHeadline(*slot, grid_->Group(), LengthMinutes()));
+    chosenText_ =
+        slot == ranked_.end() ? QString() : SlotHeadline(*slot, grid_->Group(), LengthMinutes());
+    ElideChosen();
+}
+
+void TMeetingWindow::ElideChosen() {
+    QLabel* label = ChosenLabel();
+    const QString shown =
+        label->fontMetrics().elidedText(chosenText_, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == chosenText_ ? QString() : chosenText_);
+    label->setAccessibleName(chosenText_);
 }
 
 // The chosen start in every chosen person's time, one line each.

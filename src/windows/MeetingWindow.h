@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -39,6 +40,7 @@ public:
         qint64 Wall = 0; // the person's wall minute
         THourKind Kind = THourKind::Night;
         bool OtherDate = false; // not our date at that instant
+        bool Shown = true;      // false: the person's time cannot be shown, Wall means nothing
     };
     const TCell& Cell(int row, int column) const;
 
@@ -62,6 +64,10 @@ public:
     QComboBox* LengthChoice() const;
     QTableView* Grid() const;
     QListWidget* BestStarts() const;
+    // What is said of the start chosen, elided to its room (the whole text in its tooltip).
+    QLabel* ChosenLabel() const;
+    // Said instead of a plan when our clocks skip the day chosen; hidden otherwise.
+    QLabel* DayNote() const;
     QPushButton* CopyButton() const;
     QPushButton* CloseButton() const;
 
@@ -75,13 +81,18 @@ public:
     void CopyClick();
 
 protected:
-    void Opening() override { FormShow(); }
+    void Opening() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TMeetingWindow> ui;
     TMeetingGrid* grid_;
     std::vector<TMeetingSlot> ranked_;
+    QString chosenText_; // the chosen start's whole text, which the label may elide
     bool filling_ = false;
+
+    void FitOnScreen();
+    void ElideChosen();
 
     int LengthMinutes() const;
     void FillPeople();

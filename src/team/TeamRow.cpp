@@ -116,7 +116,7 @@ std::optional<int> ParseUtcOffset(const QString& text) {
 
 QString UtcOffsetMinutesText(int minutes) {
     const int size = std::abs(minutes);
-    return u"%1%2:%3"_s.arg(minutes < 0 ? u'-' : u'+')
+    return u"%1%2:%3"_s.arg(QChar(minutes < 0 ? u'-' : u'+'))
         .arg(size / 60, 2, 10, QChar(u'0'))
         .arg(size % 60, 2, 10, QChar(u'0'));
 }

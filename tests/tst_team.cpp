@@ -285,8 +285,8 @@ private Q_SLOTS:
             << csv << "name,zone\nR\xE9ne,UTC\n"_ba << u"the file is not UTF-8 text"_s;
         QTest::newRow("vcard: no card") << vcf << "hello\n"_ba << u"the file holds no vCard"_s;
         QTest::newRow("vcard: a long folded line")
-            << vcf << "BEGIN:VCARD\nFN:" + QByteArray(" a\n").repeated(20000)
-            << u"line 2 is longer than 16384 characters"_s;
+            << vcf << "BEGIN:VCARD\nN:A;\n B\nFN:" + QByteArray(" a\n").repeated(20000)
+            << u"line 4 is longer than 16384 characters"_s;
         QTest::newRow("vcard: 10,001 cards")
             << vcf << QByteArray("BEGIN:VCARD\nFN:A\nTZ:UTC\nEND:VCARD\n").repeated(10001)
             << u"the file has more than 10000 cards"_s;

@@ -129,16 +129,21 @@ struct TCard {
 // The file's lines with folded ones joined: a line that starts with a space or a tab goes on
 // the line before it. Returns why the text is refused, or nothing.
 QString UnfoldedLines(const QString& text, QStringList& lines) {
+    int number = 0;    // of the file's line
+    int lineStart = 0; // the file's line the last unfolded line starts on
     for (QStringView line : QStringView(text).split(u'\n')) {
+        ++number;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (!lines.isEmpty() && !line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
+        if (!lines.isEmpty() && !line.isEmpty() &&
+            (line.front() == u' ' || line.front() == u'\t')) {
             lines.back() += line.sliced(1);
-        else
+        } else {
             lines << line.toString();
+            lineStart = number;
+        }
         if (lines.back().size() > MaxTeamLineChars)
-            return u"line %1 is longer than %2 characters"_s.arg(lines.size())
-                .arg(MaxTeamLineChars);
+            return u"line %1 is longer than %2 characters"_s.arg(lineStart).arg(MaxTeamLineChars);
     }
     return QString();
 }

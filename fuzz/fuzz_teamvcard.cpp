@@ -1,0 +1,9 @@
+// The team list's vCard reader: any bytes (see FuzzTeam.h for what it promises).
+#include "FuzzTeam.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckTeamReader(TTeamFormat::VCard, QByteArrayView(data, qsizetype(size)));
+    return 0;
+}

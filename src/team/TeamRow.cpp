@@ -1,0 +1,268 @@
+#include "TeamRow.h"
+
+#include <QStringDecoder>
+#include <QTimeZone>
+#include <array>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A value from the file as it appears in a reason: cut short and without control characters,
+// so that a message cannot be made to run over many lines.
+QString Quoted(const QString& text) {
+    QString shown = text.left(40);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control || c.isSurrogate())
+            c = u'?';
+    if (text.size() > shown.size())
+        shown += u'…';
+    return u'\'' + shown + u'\'';
+}
+
+// Why a name or location cannot be kept, or empty when it can.
+QString TextProblem(const QString& text, const QString& what) {
+    if (text.size() > MaxTeamTextChars)
+        return u"the %1 is longer than %2 characters"_s.arg(what).arg(MaxTeamTextChars);
+    if (!text.isValidUtf16())
+        return u"the %1 is not valid text"_s.arg(what);
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            return u"the %1 holds control characters"_s.arg(what);
+    }
+    return QString();
+}
+
+bool AllDigits(QStringView text) {
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+constexpr std::array<const char16_t*, 7> DayNames{u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                                                  u"Friday", u"Saturday", u"Sunday"};
+
+// The day's number, 0 for Monday, from "Mon", "monday", "Tues".
+std::optional<int> DayNumber(QStringView text) {
+    if (text.size() < 3)
+        return std::nullopt;
+    for (int day = 0; day < 7; ++day)
+        if (QStringView(DayNames[size_t(day)]).startsWith(text, Qt::CaseInsensitive))
+            return day;
+    return std::nullopt;
+}
+
+QString DayText(int day) {
+    return QStringView(DayNames[size_t(day)]).left(3).toString();
+}
+
+} // namespace
+
+QString TTeamProblem::Text() const {
+    return Row > 0 ? u"row %1: %2"_s.arg(Row).arg(Reason) : Reason;
+}
+
+bool IsUsableZone(const QString& id) {
+    // Only the characters zone ids are made of, and no way up a folder: the id is looked up
+    // in the system's zone database, which may be a tree of files.
+    if (id.isEmpty() || id.size() > 64 || id.startsWith(u'/') || id.contains(u".."_s))
+        return false;
+    for (const QChar c : id)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'/' && c != u'_' && c != u'-' &&
+            c != u'+' && c != u'.')
+            return false;
+    return QTimeZone::isTimeZoneIdAvailable(id.toUtf8());
+}
+
+std::optional<int> ParseUtcOffset(const QString& text) {
+    QStringView rest = QStringView(text).trimmed();
+    bool named = false;
+    if (rest.startsWith(u"UTC", Qt::CaseInsensitive) ||
+        rest.startsWith(u"GMT", Qt::CaseInsensitive)) {
+        rest = rest.sliced(3).trimmed();
+        named = true;
+    }
+    if ((named && rest.isEmpty()) || rest.compare(u"Z", Qt::CaseInsensitive) == 0)
+        return 0;
+    int sign = 1;
+    if (!rest.isEmpty() && (rest.front() == u'+' || rest.front() == u'-' || rest.front() == u'−')) {
+        sign = rest.front() == u'+' ? 1 : -1;
+        rest = rest.sliced(1);
+    }
+    QStringView hours = rest;
+    QStringView minutes;
+    if (const qsizetype colon = rest.indexOf(u':'); colon >= 0) {
+        hours = rest.first(colon);
+        minutes = rest.sliced(colon + 1);
+        if (minutes.size() != 2)
+            return std::nullopt;
+    } else if (rest.size() == 4) {
+        hours = rest.first(2);
+        minutes = rest.sliced(2);
+    }
+    if (hours.isEmpty() || hours.size() > 2 || !AllDigits(hours) ||
+        (!minutes.isEmpty() && !AllDigits(minutes)))
+        return std::nullopt;
+    const int m = minutes.isEmpty() ? 0 : minutes.toInt();
+    const int total = hours.toInt() * 60 + m;
+    if (m >= 60 || total > MaxTeamOffsetMinutes)
+        return std::nullopt;
+    return sign * total;
+}
+
+QString UtcOffsetMinutesText(int minutes) {
+    const int size = std::abs(minutes);
+    return u"%1%2:%3"_s.arg(QChar(minutes < 0 ? u'-' : u'+'))
+        .arg(size / 60, 2, 10, QChar(u'0'))
+        .arg(size % 60, 2, 10, QChar(u'0'));
+}
+
+std::optional<int> ParseClockTime(const QString& text) {
+    const QList<QStringView> parts = QStringView(text).trimmed().split(u':');
+    if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty() || parts[0].size() > 2 ||
+        parts[1].size() != 2 || !AllDigits(parts[0]) || !AllDigits(parts[1]))
+        return std::nullopt;
+    if (parts.size() == 3 && parts[2] != u"00")
+        return std::nullopt;
+    const int hours = parts[0].toInt();
+    const int minutes = parts[1].toInt();
+    if (minutes >= 60 || hours > 24 || (hours == 24 && minutes != 0))
+        return std::nullopt;
+    return (hours * 60 + minutes) % MinutesPerDay;
+}
+
+QString ClockTimeText(int minutes) {
+    return u"%1:%2"_s.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+std::optional<int> ParseWorkDays(const QString& text) {
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.compare(u"none", Qt::CaseInsensitive) == 0)
+        return 0;
+    int days = 0;
+    for (QStringView part : trimmed.split(u',')) {
+        part = part.trimmed();
+        QStringView first = part;
+        QStringView last = part;
+        if (const qsizetype dash = part.indexOf(u'-'); dash >= 0) {
+            first = part.first(dash).trimmed();
+            last = part.sliced(dash + 1).trimmed();
+        }
+        const std::optional<int> from = DayNumber(first);
+        const std::optional<int> to = DayNumber(last);
+        if (!from || !to)
+            return std::nullopt;
+        // A run may pass Sunday: "Fri-Mon" is Friday to Monday.
+        for (int day = *from;; day = (day + 1) % 7) {
+            days |= 1 << day;
+            if (day == *to)
+                break;
+        }
+    }
+    return days;
+}
+
+QString WorkDaysText(int days) {
+    QStringList runs;
+    for (int day = 0; day < 7;) {
+        if (!(days & (1 << day))) {
+            ++day;
+            continue;
+        }
+        int last = day;
+        while (last + 1 < 7 && (days & (1 << (last + 1))))
+            ++last;
+        if (last - day >= 2)
+            runs << DayText(day) + u'-' + DayText(last);
+        else
+            for (int d = day; d <= last; ++d)
+                runs << DayText(d);
+        day = last + 1;
+    }
+    return runs.isEmpty() ? u"none"_s : runs.join(u',');
+}
+
+TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
+    TTeamRow row;
+    row.Row = rowNumber;
+    row.Name = fields.Name.trimmed();
+    row.Location = fields.Location.trimmed();
+    if (row.Name.isEmpty())
+        return {std::nullopt, u"no name"_s};
+    if (QString problem = TextProblem(row.Name, u"name"_s); !problem.isEmpty())
+        return {std::nullopt, problem};
+    if (QString problem = TextProblem(row.Location, u"location"_s); !problem.isEmpty())
+        return {std::nullopt, problem};
+
+    const QString zone = fields.Zone.trimmed();
+    const QString offset = fields.Offset.trimmed();
+    if (!zone.isEmpty()) {
+        if (!IsUsableZone(zone))
+            return {std::nullopt, u"unknown zone "_s + Quoted(zone)};
+        row.Zone = zone;
+    } else if (fields.OffsetHours) {
+        const double minutes = *fields.OffsetHours * 60.0;
+        if (!std::isfinite(minutes) || std::abs(minutes) > MaxTeamOffsetMinutes ||
+            std::abs(minutes - std::round(minutes)) > 1e-6)
+            return {std::nullopt, u"unreadable offset %1"_s.arg(*fields.OffsetHours)};
+        row.OffsetMinutes = static_cast<int>(std::lround(minutes));
+    } else if (!offset.isEmpty()) {
+        const std::optional<int> minutes = ParseUtcOffset(offset);
+        if (!minutes)
+            return {std::nullopt, u"unreadable offset "_s + Quoted(offset)};
+        row.OffsetMinutes = *minutes;
+    } else {
+        return {std::nullopt, u"no zone or offset"_s};
+    }
+
+    const QString from = fields.WorkFrom.trimmed();
+    const QString to = fields.WorkTo.trimmed();
+    const QString days = fields.WorkDays.trimmed();
+    if (from.isEmpty() && to.isEmpty() && days.isEmpty())
+        return {row, QString()};
+    if (from.isEmpty() || to.isEmpty())
+        return {std::nullopt, u"working hours without a start or an end"_s};
+    TWorkHours hours;
+    for (const auto& [text, minutes] : {std::pair(from, &hours.From), std::pair(to, &hours.To)}) {
+        const std::optional<int> time = ParseClockTime(text);
+        if (!time)
+            return {std::nullopt, u"unreadable working hours "_s + Quoted(text)};
+        *minutes = *time;
+    }
+    if (!days.isEmpty()) {
+        const std::optional<int> set = ParseWorkDays(days);
+        if (!set)
+            return {std::nullopt, u"unreadable working days "_s + Quoted(days)};
+        hours.Days = *set;
+    }
+    if (!IsValidWorkHours(hours))
+        return {std::nullopt, u"working hours not on quarter hours"_s};
+    row.Hours = hours;
+    return {row, QString()};
+}
+
+void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields) {
+    TTeamRowCheck check = TeamRowFrom(row, fields);
+    if (check.Row)
+        list.Rows.push_back(std::move(*check.Row));
+    else
+        list.Problems.push_back({row, check.Reason});
+}
+
+std::optional<QString> TeamText(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString TeamSizeRefusal(QByteArrayView bytes) {
+    return bytes.size() > MaxTeamFileBytes ? u"the file is larger than 1 MB"_s : QString();
+}

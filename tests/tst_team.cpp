@@ -1,0 +1,536 @@
+#include "TeamFiles.h"
+#include "TeamMerge.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TTeamFormat)
+
+namespace {
+
+// A reading of the clock so many minutes east of UTC, whatever the machine's zone: fixed
+// differences are from our clock, files give offsets from UTC.
+TClockReading ClockEastOfUtc(int localOffsetMinutes) {
+    const qint64 utc = Q_INT64_C(1765000000000); // December 2025: no summer time in Oslo
+    return {UtcDateTime(utc) + localOffsetMinutes / 1440.0, utc};
+}
+const TClockReading OneHourEast = ClockEastOfUtc(60);
+
+// One line per row, "row 2: Anna | Oslo | Europe/Oslo | 09:00-17:00 Mon-Fri", then one per
+// problem, or the reason the file was refused.
+QStringList Described(const TTeamList& list) {
+    QStringList lines;
+    if (!list.Refused.isEmpty())
+        lines << u"refused: "_s + list.Refused;
+    for (const TTeamRow& row : list.Rows) {
+        QString line = u"row %1: %2 | %3 | %4"_s.arg(row.Row).arg(
+            row.Name, row.Location,
+            row.Zone.isEmpty() ? UtcOffsetMinutesText(row.OffsetMinutes) : row.Zone);
+        if (row.Hours)
+            line +=
+                u" | %1-%2 %3"_s.arg(ClockTimeText(row.Hours->From), ClockTimeText(row.Hours->To),
+                                     WorkDaysText(row.Hours->Days));
+        lines << line;
+    }
+    for (const TTeamProblem& problem : list.Problems)
+        lines << problem.Text();
+    return lines;
+}
+
+// A person as they come out of a file again: name, location, zone or signed difference in
+// minutes, own hours.
+QString PersonShown(const TPerson& person) {
+    const int difference = (person.DiffH * 60 + person.DiffM) * (person.Ahead ? 1 : -1);
+    QString shown = person.Name + u" | "_s + person.Location + u" | "_s +
+                    (HasOwnZone(person) ? person.Zone : QString::number(difference));
+    if (const std::optional<TWorkHours> hours = OwnWorkHours(person))
+        shown += u" | %1 %2 %3"_s.arg(hours->From).arg(hours->To).arg(hours->Days);
+    return shown;
+}
+
+TPerson Zoned(const QString& name, const QString& location, const QString& zone) {
+    TPerson person(name, 0, 0, location, true);
+    person.Zone = zone;
+    person.ZoneFor = name;
+    return person;
+}
+
+std::vector<TPerson> Named(const QStringList& names) {
+    std::vector<TPerson> people;
+    for (const QString& name : names)
+        people.push_back(Zoned(name, u"Here"_s, u"UTC"_s));
+    return people;
+}
+
+QStringList NamesOf(const std::vector<TPerson>& people) {
+    QStringList names;
+    for (const TPerson& person : people)
+        names << person.Name;
+    return names;
+}
+
+// Rows named as given, numbered as CSV rows after the header.
+TTeamList RowsNamed(const QStringList& names) {
+    TTeamList list;
+    for (int i = 0; i < names.size(); ++i) {
+        TTeamRow row;
+        row.Row = i + 2;
+        row.Name = names[i].trimmed();
+        row.Zone = u"Asia/Tokyo"_s;
+        list.Rows.push_back(row);
+    }
+    return list;
+}
+
+QStringList Numbered(const QString& stem, int count) {
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << stem + QString::number(i);
+    return names;
+}
+
+} // namespace
+
+// The team's list as files, and its merge into the people.
+class TestTeam : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ResetSharedState(); }
+
+    void read_data() {
+        QTest::addColumn<TTeamFormat>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        const auto csv = TTeamFormat::Csv;
+        const auto vcf = TTeamFormat::VCard;
+        const auto json = TTeamFormat::Json;
+
+        QTest::newRow("csv: zones and offsets")
+            << csv
+            << "name,location,zone,offset\nAnna,Oslo,Europe/Oslo,\nBo,Pune,,+05:30\n"
+               "Cy,Rio,,-3\nDee,Lima,,UTC-05:00\nEd,Accra,,UTC\n"_ba
+            << QStringList{u"row 2: Anna | Oslo | Europe/Oslo"_s, u"row 3: Bo | Pune | +05:30"_s,
+                           u"row 4: Cy | Rio | -03:00"_s, u"row 5: Dee | Lima | -05:00"_s,
+                           u"row 6: Ed | Accra | +00:00"_s};
+        // The row after a field with a line break is still the spreadsheet's next row.
+        QTest::newRow("csv: quoted commas, quotes and line breaks")
+            << csv
+            << "name,location,zone,notes\n\"Smith, Anna\",\"Oslo \"\"Old\"\" Town\",Europe/Oslo,"
+               "\"two\nlines, \"\"quoted\"\"\"\nBo,Pune,Asia/Kolkata,x\n"_ba
+            << QStringList{u"row 2: Smith, Anna | Oslo \"Old\" Town | Europe/Oslo"_s,
+                           u"row 3: Bo | Pune | Asia/Kolkata"_s};
+        QTest::newRow("csv: BOM, CRLF, header in capitals")
+            << csv << "\xEF\xBB\xBFName,ZONE\r\nAnna,Europe/Oslo\r\nBo,Asia/Tokyo"_ba
+            << QStringList{u"row 2: Anna |  | Europe/Oslo"_s, u"row 3: Bo |  | Asia/Tokyo"_s};
+        QTest::newRow("csv: semicolons and working hours")
+            << csv
+            << "name;location;offset;work_from;work_to;work_days\n"
+               "Anna;Oslo, Norway;+01:00;09:00;17:00;Mon-Fri\n"
+               "Bo;Pune;+05:30;8:30;16:30:00;\"Mon,Wed,Fri\"\n"
+               "Cy;Rio;-3;22:00;06:00;fri-mon\n"
+               "Dee;Lima;-5;09:00;24:00;\n"_ba
+            << QStringList{u"row 2: Anna | Oslo, Norway | +01:00 | 09:00-17:00 Mon-Fri"_s,
+                           u"row 3: Bo | Pune | +05:30 | 08:30-16:30 Mon,Wed,Fri"_s,
+                           u"row 4: Cy | Rio | -03:00 | 22:00-06:00 Mon,Fri-Sun"_s,
+                           u"row 5: Dee | Lima | -05:00 | 09:00-00:00 Mon-Fri"_s};
+        QTest::newRow("csv: columns in any order, city and tz, others ignored")
+            << csv << "Team,TZ, Name ,City\nx,Asia/Tokyo,  Kenji ,Tokyo \n"_ba
+            << QStringList{u"row 2: Kenji | Tokyo | Asia/Tokyo"_s};
+        QTest::newRow("csv: blank lines keep the numbering")
+            << csv << "name,zone\n\n  \nAnna,UTC\n"_ba << QStringList{u"row 4: Anna |  | UTC"_s};
+        QTest::newRow("csv: bad rows")
+            << csv
+            << "name,zone,offset,work_from,work_to,work_days\n"
+               ",Europe/Oslo,,,,\n"
+               "Anna,Mars/Base,,,,\n"
+               "Bo,,,,,\n"
+               "Cy,,+25:00,,,\n"
+               "Dee,Europe/Oslo,,09:10,17:00,\n"
+               "Ed,Europe/Oslo,,09:00,,\n"
+               "Fay,Europe/Oslo,,09:00,17:00,Mon-Fry\n"
+               "\"Gus\x01\",Europe/Oslo,,,,\n"
+               "Hal,../../etc/passwd,,,,\n"
+               "Ida,Europe/Oslo,,9am,5pm,\n"
+               "\"Jo\nJo\",UTC,,,,\n"
+               "Kim,UTC\n"_ba
+            << QStringList{u"row 13: Kim |  | UTC"_s,
+                           u"row 2: no name"_s,
+                           u"row 3: unknown zone 'Mars/Base'"_s,
+                           u"row 4: no zone or offset"_s,
+                           u"row 5: unreadable offset '+25:00'"_s,
+                           u"row 6: working hours not on quarter hours"_s,
+                           u"row 7: working hours without a start or an end"_s,
+                           u"row 8: unreadable working days 'Mon-Fry'"_s,
+                           u"row 9: the name holds control characters"_s,
+                           u"row 10: unknown zone '../../etc/passwd'"_s,
+                           u"row 11: unreadable working hours '9am'"_s,
+                           u"row 12: the name holds control characters"_s};
+        QTest::newRow("csv: names and locations up to 200 characters")
+            << csv
+            << "name,location,zone\n" + QByteArray(200, 'a') + ",x,UTC\n" + QByteArray(201, 'b') +
+                   ",x,UTC\nCy," + QByteArray(201, 'c') + ",UTC\n"
+            << QStringList{u"row 2: "_s + QString(200, u'a') + u" | x | UTC"_s,
+                           u"row 3: the name is longer than 200 characters"_s,
+                           u"row 4: the location is longer than 200 characters"_s};
+
+        QTest::newRow("vcard 3.0: offset by default, ADR's locality")
+            << vcf
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nFN:Anna Smith\r\n"
+               "ADR;TYPE=work:;;1 Main St;Boston;MA;02101;USA\r\nTZ:-05:00\r\nEND:VCARD\r\n"_ba
+            << QStringList{u"row 1: Anna Smith | Boston | -05:00"_s};
+        QTest::newRow("vcard 3.0: VALUE=text, the zone's city for the location")
+            << vcf
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nTZ;VALUE=text:Europe/Oslo\r\n"
+               "END:VCARD\r\n"_ba
+            << QStringList{u"row 1: Anna | Oslo | Europe/Oslo"_s};
+        QTest::newRow("vcard 4.0: several cards, text and utc-offset, LF")
+            << vcf
+            << "BEGIN:VCARD\nVERSION:4.0\nFN:Kenji\nTZ:Asia/Tokyo\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:4.0\nFN:Bo\nADR:;;;Pune;;;\nTZ;VALUE=utc-offset:+0530\n"
+               "END:VCARD\n"_ba
+            << QStringList{u"row 1: Kenji | Tokyo | Asia/Tokyo"_s, u"row 2: Bo | Pune | +05:30"_s};
+        QTest::newRow("vcard: folded lines, with a space and with a tab")
+            << vcf
+            << "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Sm\r\n ith\r\n"
+               "TZ;VALUE=text:America/New\r\n\t_York\r\nEND:VCARD\r\n"_ba
+            << QStringList{u"row 1: Anna Smith | New York | America/New_York"_s};
+        QTest::newRow("vcard: groups, lower case, escapes, UTF-8 with BOM")
+            << vcf
+            << "\xEF\xBB\xBF"
+               "begin:vcard\nversion:3.0\nitem1.fn:Smith\\, Zo\xC3\xA9\n"
+               "item1.adr:;;;Lyon\\; Centre;;;\ntz:+01:00\nend:vcard\n"_ba
+            << QStringList{u"row 1: Smith, Zoé | Lyon; Centre | +01:00"_s};
+        QTest::newRow("vcard: bad cards")
+            << vcf
+            << "BEGIN:VCARD\nVERSION:3.0\nN:Smith;Anna;;;\nTZ:-05:00\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:4.0\nFN:Bo\nTZ:Mars/Base\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:4.0\nFN:Cy\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:3.0\nFN:Dee\nTZ:-05:99\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:4.0\nFN:Ed\nTZ:UTC\n"_ba
+            << QStringList{u"row 1: no name"_s, u"row 2: unknown zone 'Mars/Base'"_s,
+                           u"row 3: no zone or offset"_s, u"row 4: unreadable offset '-05:99'"_s,
+                           u"row 5: the card has no END"_s};
+
+        QTest::newRow("json: zone, hours")
+            << json << R"([{"name": "Anna", "location": "Oslo", "zone": "Europe/Oslo",
+                    "workFrom": "09:00", "workTo": "17:00", "workDays": "Mon-Fri"}])"_ba
+            << QStringList{u"row 1: Anna | Oslo | Europe/Oslo | 09:00-17:00 Mon-Fri"_s};
+        QTest::newRow("json: city and tz")
+            << json << R"([{"name": "Kenji", "city": "Tokyo", "tz": "Asia/Tokyo"}])"_ba
+            << QStringList{u"row 1: Kenji | Tokyo | Asia/Tokyo"_s};
+        QTest::newRow("json: offsets as text and as hours")
+            << json << R"([{"name": "Bo", "offset": "+05:30"}, {"name": "Cy", "offset": -3},
+                   {"name": "Dee", "offset": 5.75}, {"name": "Ed", "offset": "UTC-03:00"}])"_ba
+            << QStringList{u"row 1: Bo |  | +05:30"_s, u"row 2: Cy |  | -03:00"_s,
+                           u"row 3: Dee |  | +05:45"_s, u"row 4: Ed |  | -03:00"_s};
+        QTest::newRow("json: an object with people, BOM, days as a list")
+            << json
+            << "\xEF\xBB\xBF{\"people\": [{\"name\": \"Anna\", \"tz\": \"UTC\", \"workFrom\": "
+               "\"08:00\", \"workTo\": \"12:00\", \"workDays\": [\"Mon\", \"Tue\"]}]}"_ba
+            << QStringList{u"row 1: Anna |  | UTC | 08:00-12:00 Mon,Tue"_s};
+        QTest::newRow("json: bad entries")
+            << json << R"([1, {"name": 5, "zone": "UTC"}, {"zone": "UTC"},
+                   {"name": "A", "tz": "Mars/Base"}, {"name": "B", "offset": 5.51},
+                   {"name": "C\u0000", "zone": "UTC"}, {"name": "D", "offset": true},
+                   {"name": "E", "zone": "UTC", "workDays": [1]}])"_ba
+            << QStringList{u"row 1: not an object"_s,
+                           u"row 2: 'name' is not text"_s,
+                           u"row 3: no name"_s,
+                           u"row 4: unknown zone 'Mars/Base'"_s,
+                           u"row 5: unreadable offset 5.51"_s,
+                           u"row 6: the name holds control characters"_s,
+                           u"row 7: 'offset' is not text"_s,
+                           u"row 8: 'workDays' is not a list of days"_s};
+    }
+    void read() {
+        QFETCH(TTeamFormat, format);
+        QFETCH(QByteArray, file);
+        QTEST(Described(ReadTeam(format, file)), "expected");
+    }
+
+    // Whole files refused, and quickly: a team list is text from elsewhere.
+    void refused_data() {
+        QTest::addColumn<TTeamFormat>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        const auto csv = TTeamFormat::Csv;
+        const auto vcf = TTeamFormat::VCard;
+        const auto json = TTeamFormat::Json;
+        const QByteArray twoMegabytes = "name,zone\n" + QByteArray(2 << 20, 'a');
+        QTest::newRow("csv: 2 MB") << csv << twoMegabytes << u"the file is larger than 1 MB"_s;
+        QTest::newRow("vcard: 2 MB") << vcf << twoMegabytes << u"the file is larger than 1 MB"_s;
+        QTest::newRow("json: 2 MB") << json << twoMegabytes << u"the file is larger than 1 MB"_s;
+        QTest::newRow("csv: a million columns")
+            << csv << QByteArray(1000000, ',') << u"row 1 has more than 64 columns"_s;
+        QTest::newRow("csv: 64 columns, then 65")
+            << csv << "name,zone" + QByteArray(62, ',') + "\nA,UTC" + QByteArray(63, ',')
+            << u"row 2 has more than 64 columns"_s;
+        QTest::newRow("csv: a long row") << csv << "name,zone\n" + QByteArray(20000, 'a') + ",UTC\n"
+                                         << u"row 2 is longer than 16384 characters"_s;
+        QTest::newRow("csv: 10,001 rows")
+            << csv << "name,zone\n" + QByteArray("A,UTC\n").repeated(10001)
+            << u"the file has more than 10000 rows"_s;
+        QTest::newRow("csv: a quote never closed")
+            << csv << "name,zone\nAnna,UTC\n\"Bo,UTC\nCy,UTC\n"_ba
+            << u"row 3: a quoted field is never closed"_s;
+        QTest::newRow("csv: no header") << csv << "\n"_ba << u"the file has no header row"_s;
+        QTest::newRow("csv: no name column")
+            << csv << "who,zone\nAnna,UTC\n"_ba << u"the header has no 'name' column"_s;
+        QTest::newRow("csv: no zone column") << csv << "name,location\nAnna,Oslo\n"_ba
+                                             << u"the header has no 'zone' or 'offset' column"_s;
+        QTest::newRow("csv: not UTF-8")
+            << csv << "name,zone\nR\xE9ne,UTC\n"_ba << u"the file is not UTF-8 text"_s;
+        QTest::newRow("vcard: no card") << vcf << "hello\n"_ba << u"the file holds no vCard"_s;
+        QTest::newRow("vcard: a long folded line")
+            << vcf << "BEGIN:VCARD\nN:A;\n B\nFN:" + QByteArray(" a\n").repeated(20000)
+            << u"line 4 is longer than 16384 characters"_s;
+        QTest::newRow("vcard: 10,001 cards")
+            << vcf << QByteArray("BEGIN:VCARD\nFN:A\nTZ:UTC\nEND:VCARD\n").repeated(10001)
+            << u"the file has more than 10000 cards"_s;
+        QTest::newRow("json: 1000 levels deep")
+            << json << QByteArray(1000, '[') + QByteArray(1000, ']')
+            << u"the file nests deeper than 8 levels"_s;
+        QTest::newRow("json: brackets in strings do not count")
+            << json << "[{\"name\": \"[[[[[[[[[[\\\"{{{{{{{{\", \"zone\": \"UTC\"}, {"_ba
+            << u"the file is not valid JSON"_s;
+        QTest::newRow("json: not a list")
+            << json << R"({"name": "Anna"})"_ba << u"the file holds no list of people"_s;
+        QTest::newRow("json: 10,001 entries")
+            << json << "[" + QByteArray("{},").repeated(10000) + "{}]"
+            << u"the file has more than 10000 people"_s;
+    }
+    void refused() {
+        QFETCH(TTeamFormat, format);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, reason);
+        QElapsedTimer timer;
+        timer.start();
+        const TTeamList list = ReadTeam(format, file);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+        QVERIFY2(list.Refused.startsWith(reason), qPrintable(list.Refused));
+        QVERIFY(list.Rows.empty());
+    }
+
+    // The largest list a file may hold is read whole.
+    void readsTenThousandRows() {
+        const TTeamList list =
+            ReadTeamCsv("name,zone\n" + QByteArray("A,Europe/Oslo\n").repeated(MaxTeamRows));
+        QVERIFY2(list.Refused.isEmpty(), qPrintable(list.Refused));
+        QCOMPARE(list.Rows.size(), size_t(MaxTeamRows));
+    }
+
+    void offsets_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("minutes"); // -1 000: unreadable
+        const int none = -1000;
+        QTest::newRow("+05:30") << u"+05:30"_s << 330;
+        QTest::newRow("-3") << u"-3"_s << -180;
+        QTest::newRow("UTC-03:00") << u"UTC-03:00"_s << -180;
+        QTest::newRow("GMT+1") << u"GMT+1"_s << 60;
+        QTest::newRow("-0500") << u"-0500"_s << -300;
+        QTest::newRow("UTC") << u"UTC"_s << 0;
+        QTest::newRow("Z") << u"Z"_s << 0;
+        QTest::newRow("+18:00") << u"+18:00"_s << 18 * 60;
+        QTest::newRow("+18:01") << u"+18:01"_s << none;
+        QTest::newRow("-05:60") << u"-05:60"_s << none;
+        QTest::newRow("+530") << u"+530"_s << none;
+        QTest::newRow("empty") << QString() << none;
+        QTest::newRow("sign only") << u"-"_s << none;
+        QTest::newRow("text") << u"five"_s << none;
+        QTest::newRow("+5:3") << u"+5:3"_s << none;
+    }
+    void offsets() {
+        QFETCH(QString, text);
+        QFETCH(int, minutes);
+        QCOMPARE(ParseUtcOffset(text).value_or(-1000), minutes);
+    }
+
+    void workDays_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("days"); // -1: unreadable
+        QTest::newRow("Mon-Fri") << u"Mon-Fri"_s << MondayToFriday;
+        QTest::newRow("Mon,Wed,Fri") << u"Mon,Wed,Fri"_s << (1 | 4 | 16);
+        QTest::newRow("full names, spaces") << u"monday , Tuesday"_s << 3;
+        QTest::newRow("past Sunday") << u"Sat-Mon"_s << (32 | 64 | 1);
+        QTest::newRow("one day") << u"Sun"_s << Sunday;
+        QTest::newRow("none") << u"none"_s << 0;
+        QTest::newRow("two letters") << u"Mo"_s << -1;
+        QTest::newRow("unknown") << u"Mon-Fry"_s << -1;
+        QTest::newRow("empty part") << u"Mon,,Fri"_s << -1;
+    }
+    void workDays() {
+        QFETCH(QString, text);
+        QFETCH(int, days);
+        QCOMPARE(ParseWorkDays(text).value_or(-1), days);
+        if (days >= 0) // and written so that it reads the same
+            QCOMPARE(ParseWorkDays(WorkDaysText(days)), days);
+    }
+
+    void merge_data() {
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("updated");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("update and add")
+            << QStringList{u"Anna"_s, u"Bo"_s} << QStringList{u"bo"_s, u"Cy"_s}
+            << QStringList{u"Cy"_s} << QStringList{u"Bo"_s} << QStringList{}
+            << QStringList{u"Anna"_s, u"Bo"_s, u"Cy"_s};
+        QTest::newRow("case and spaces in names")
+            << QStringList{u" Anna Smith"_s} << QStringList{u"  ANNA SMITH "_s} << QStringList{}
+            << QStringList{u" Anna Smith"_s} << QStringList{} << QStringList{u" Anna Smith"_s};
+        QTest::newRow("nobody removed")
+            << QStringList{u"A"_s, u"B"_s, u"C"_s} << QStringList{u"B"_s} << QStringList{}
+            << QStringList{u"B"_s} << QStringList{} << QStringList{u"A"_s, u"B"_s, u"C"_s};
+        QTest::newRow("a name twice in the file")
+            << QStringList{} << QStringList{u"Cy"_s, u"cy "_s} << QStringList{u"Cy"_s}
+            << QStringList{} << QStringList{u"row 3: the same name as row 2"_s}
+            << QStringList{u"Cy"_s};
+        QTest::newRow("the first of two people with the name")
+            << QStringList{u"Al"_s, u"al"_s} << QStringList{u"AL"_s} << QStringList{}
+            << QStringList{u"Al"_s} << QStringList{} << QStringList{u"Al"_s, u"al"_s};
+        QTest::newRow("up to 100, then updates only")
+            << Numbered(u"P"_s, 98) << QStringList{u"X1"_s, u"X2"_s, u"X3"_s, u"p5"_s, u"X4"_s}
+            << QStringList{u"X1"_s, u"X2"_s} << QStringList{u"P5"_s}
+            << QStringList{u"row 4: over 100 people"_s, u"row 6: over 100 people"_s}
+            << Numbered(u"P"_s, 98) + QStringList{u"X1"_s, u"X2"_s};
+        QTest::newRow("a full list")
+            << Numbered(u"P"_s, 100) << QStringList{u"New"_s, u"P100"_s} << QStringList{}
+            << QStringList{u"P100"_s} << QStringList{u"row 2: over 100 people"_s}
+            << Numbered(u"P"_s, 100);
+    }
+    void merge() {
+        QFETCH(QStringList, people);
+        QFETCH(QStringList, rows);
+        std::vector<TPerson> list = Named(people);
+        const TMergePlan plan = PlanMerge(list, RowsNamed(rows));
+
+        QStringList added;
+        for (const TTeamRow& row : plan.Added)
+            added << row.Name;
+        QStringList updated;
+        for (const TMergeUpdate& update : plan.Updated)
+            updated << list[size_t(update.Person)].Name;
+        QStringList skipped;
+        for (const TTeamProblem& problem : plan.Skipped)
+            skipped << problem.Text();
+        QTEST(added, "added");
+        QTEST(updated, "updated");
+        QTEST(skipped, "skipped");
+        QCOMPARE(NamesOf(list), people); // the plan alone changes nothing
+
+        ApplyMerge(plan, list, OneHourEast);
+        QTEST(NamesOf(list), "after");
+        for (const TMergeUpdate& update : plan.Updated)
+            QCOMPARE(list[size_t(update.Person)].Zone, u"Asia/Tokyo"_s);
+    }
+
+    // What an update and an add set: a zone tied to the person's own name, or a fixed
+    // difference from our clock; a row without a location or hours keeps the person's.
+    void mergedFields_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a zone replaces a difference")
+            << "name,location,zone,work_from,work_to,work_days\n"
+               "anna,Bergen,Europe/Oslo,08:00,16:00,Mon-Thu\n"_ba
+            << QStringList{u"Anna | Bergen | Europe/Oslo | 480 960 15"_s,
+                           u"Bo | Pune | Asia/Kolkata | 540 1020 31"_s};
+        QTest::newRow("an offset replaces a zone, from our clock one hour east")
+            << "name,offset\nBO,+05:30\nCy,-03:00\nDee,+01:00\n"_ba
+            << QStringList{u"Anna | Oslo | 120"_s, u"Bo | Pune | 270 | 540 1020 31"_s,
+                           u"Cy |  | -240"_s, u"Dee |  | 0"_s};
+    }
+    void mergedFields() {
+        QFETCH(QByteArray, file);
+        TPerson anna(u"Anna"_s, 2, 0, u"Oslo"_s, true);
+        TPerson bo = Zoned(u"Bo"_s, u"Pune"_s, u"Asia/Kolkata"_s);
+        SetOwnWorkHours(bo, StandardWorkHours);
+        People[1] = anna;
+        People[2] = bo;
+        PeopleCount = 2;
+
+        const TTeamList list = ReadTeamCsv(file);
+        QVERIFY(list.Problems.empty());
+        const TMergePlan plan = PlanMerge(list);
+        QCOMPARE(PeopleCount, 2);
+        QCOMPARE(People[1].Location, u"Oslo"_s);
+        ApplyMerge(plan, OneHourEast);
+
+        QStringList after;
+        for (int n = 1; n <= PeopleCount; ++n)
+            after << PersonShown(People[n]);
+        QTEST(after, "after");
+        for (int n = 1; n <= PeopleCount; ++n) {
+            QCOMPARE(People[n].ZoneFor, People[n].Zone.isEmpty() ? QString() : People[n].Name);
+            if (People[n].WorkFrom)
+                QCOMPARE(People[n].WorkFor, People[n].Name);
+        }
+    }
+
+    void exportThenImport_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("csv") << u"team.csv"_s;
+        QTest::newRow("vcard") << u"Team.VCF"_s;
+        QTest::newRow("json") << u"people.json"_s;
+    }
+    void exportThenImport() {
+        QFETCH(QString, fileName);
+        const std::optional<TTeamFormat> format = TeamFormatOf(fileName);
+        QVERIFY(format);
+
+        std::vector<TPerson> people;
+        people.push_back(Zoned(u"Anna"_s, u"Oslo, Norway"_s, u"Europe/Oslo"_s));
+        SetOwnWorkHours(people.back(), StandardWorkHours);
+        people.emplace_back(u"Smith; \"Bo\", Jr."_s, 4, 30, u"Pune\\India"_s, true);
+        people.emplace_back(u"Cy"_s, 3, 0, u"Rio"_s, false);
+        SetOwnWorkHours(people.back(), TWorkHours{22 * 60, 6 * 60, 1 | 4 | 16 | 32});
+        // A long name of two-byte characters: vCard folds it, never inside a character.
+        people.emplace_back(QString(100, u'ü') + u"😀"_s + QString(97, u'é'), 0, 0, u"Z"_s, true);
+        SetOwnWorkHours(people.back(), TWorkHours{0, 0, 0});
+        // Moved by a version without zones: the zone no longer applies, the difference does.
+        people.push_back(Zoned(u"Dee"_s, u"Lima"_s, u"America/Lima"_s));
+        people.back().ZoneFor = u"Someone else"_s;
+        people.back().DiffH = 6;
+        people.push_back(Zoned(u"Ed"_s, u"Kathmandu"_s, u"Asia/Kathmandu"_s));
+
+        const QByteArray file = WriteTeam(*format, people, OneHourEast);
+        const TTeamList list = ReadTeam(*format, file);
+        QVERIFY2(list.Refused.isEmpty(), qPrintable(list.Refused));
+        QCOMPARE(Described({{}, list.Problems, {}}), QStringList{});
+
+        std::vector<TPerson> imported;
+        ApplyMerge(PlanMerge(imported, list), imported, OneHourEast);
+        QStringList before;
+        for (const TPerson& person : people)
+            before << PersonShown(person);
+        QStringList after;
+        for (const TPerson& person : imported)
+            after << PersonShown(person);
+        QCOMPARE(after, before);
+
+        // And into the same people again: everyone updated, nothing changes.
+        std::vector<TPerson> again = imported;
+        const TMergePlan plan = PlanMerge(again, list);
+        QCOMPARE(plan.Updated.size(), people.size());
+        ApplyMerge(plan, again, OneHourEast);
+        QStringList twice;
+        for (const TPerson& person : again)
+            twice << PersonShown(person);
+        QCOMPARE(twice, after);
+    }
+
+    void formatByExtension() {
+        QCOMPARE(TeamFormatOf(u"/tmp/a.CSV"_s), TTeamFormat::Csv);
+        QCOMPARE(TeamFormatOf(u"a.vcf"_s), TTeamFormat::VCard);
+        QCOMPARE(TeamFormatOf(u"people.Json"_s), TTeamFormat::Json);
+        QVERIFY(!TeamFormatOf(u"people.txt"_s));
+        QVERIFY(!TeamFormatOf(u"csv"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTeam)
+#include "tst_team.moc"

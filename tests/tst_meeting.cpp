@@ -361,7 +361,7 @@ void TestMeeting::cellTexts() {
 // A difference stored far out of range: Zed's time is past any date that can be shown. He
 // is left out of the ranking, and said to be; the others are planned as before.
 void TestMeeting::timeThatCannotBeShownIsLeftOut() {
-    const TPerson anna = ZonedPerson(u"Anna"_s, u"UTC"_s);
+    const TPerson anna = ZonedPerson(u"Anna"_s, u"UTC"_s, u"UTC"_s);
     const TPerson zed(u"Zed"_s, 0x7fffffff, 0x7fffffff, u"Nowhere"_s, true);
     const std::vector<const TPerson*> group{&anna, &zed};
     const qint64 nine = Instant(u"2026-06-15T09:00:00Z"_s);
@@ -406,7 +406,7 @@ void TestMeeting::userDaySkippedOrShort() {
     QFETCH(QDate, date);
     QFETCH(int, count);
     QFETCH(QString, first);
-    SetUserZone(userZone.constData());
+    SetLocalZone(userZone);
     const std::vector<qint64> starts = HalfHoursOfDay(date);
     QCOMPARE(int(starts.size()), count);
     if (starts.empty())

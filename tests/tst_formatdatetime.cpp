@@ -4,6 +4,7 @@
 #include "FormatSettings.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <limits>
@@ -32,6 +33,10 @@ private Q_SLOTS:
     void regionalCodesPrintNothingInsideRegionalFormats();
     void formatReadOnceServesManyValues();
     void refusesInvalidValues();
+    void readingIsLinear_data();
+    void readingIsLinear();
+    void readsNoFurtherThanTheCap();
+    void compiledFormatFollowsItsInputs();
 
     void decodes_data();
     void decodes();
@@ -208,6 +213,53 @@ void TestFormatDateTime::refusesInvalidValues() {
                              FormatDateTime(u"c"_s, std::numeric_limits<double>::quiet_NaN()));
     QVERIFY_THROWS_EXCEPTION(EConvertError, FormatDateTime(u"no codes"_s, MaxDateTime + 1));
     QVERIFY_THROWS_EXCEPTION(EConvertError, DateTimeToStr(MinDateTime - 1));
+}
+
+// Reading a format costs in proportion to its length, whatever it repeats: 400,000 '/' once
+// took 35 s. Only the first MaxCompiledFormatLength characters are read at all.
+void TestFormatDateTime::readingIsLinear_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("start"); // of the text at Afternoon
+    constexpr qsizetype Long = 400'000;
+    QTest::newRow("date separators") << QString(Long, u'/') << u"////"_s;
+    QTest::newRow("time separators") << QString(Long, u':') << u"::::"_s;
+    QTest::newRow("quotes") << QString(Long, u'"') << QString();
+    QTest::newRow("a, not am/pm") << QString(Long, u'a') << u"aaaa"_s;
+    QTest::newRow("hour, then text") << u"h"_s + QString(Long, u'x') << u"14xx"_s;
+}
+
+void TestFormatDateTime::readingIsLinear() {
+    QFETCH(QString, format);
+    QFETCH(QString, start);
+    QElapsedTimer timer;
+    timer.start();
+    const TDateTimeFormat compiled(format, FormatSettings);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 250, qPrintable(u"%1 ms"_s.arg(elapsed)));
+    QVERIFY(compiled.Format(Afternoon).startsWith(start));
+}
+
+void TestFormatDateTime::readsNoFurtherThanTheCap() {
+    const QString before = QString(MaxCompiledFormatLength - 2, u' ') + u"ss"_s;
+    const QString after = QString(MaxCompiledFormatLength, u' ') + u"ss"_s;
+    QVERIFY(TDateTimeFormat(before, FormatSettings).ShowsSeconds());
+    QVERIFY(!TDateTimeFormat(after, FormatSettings).ShowsSeconds());
+}
+
+// The main window keeps its format read; it is read again when the text or the settings
+// change, and only then.
+void TestFormatDateTime::compiledFormatFollowsItsInputs() {
+    TCompiledFormat cache;
+    TFormatSettings settings = EnglishFormatSettings();
+    QString format = u"d/m hh:nn"_s;
+    const TDateTimeFormat* first = &cache.Get(format, settings);
+    QCOMPARE(first->Format(Afternoon), u"5/3 14:07"_s);
+    QCOMPARE(cache.Get(QString(format), settings).Format(Afternoon), u"5/3 14:07"_s);
+    format = u"hh:nn:ss"_s;
+    QCOMPARE(cache.Get(format, settings).Format(Afternoon), u"14:07:09"_s);
+    QVERIFY(cache.Get(format, settings).ShowsSeconds());
+    settings.TimeSeparator = u'.';
+    QCOMPARE(cache.Get(format, settings).Format(Afternoon), u"14.07.09"_s);
 }
 
 void TestFormatDateTime::decodes_data() {

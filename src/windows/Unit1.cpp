@@ -396,7 +396,7 @@ void TForm1::RefreshMinimised() {
     }
     try {
         const TClockReading now = ReadClock();
-        const TDateTimeFormat format(DFormat, FormatSettings);
+        const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
         TFormattedText time;
         UpdateReachable(now);
         const TPerson& shown = People[rotateIndex_];
@@ -424,7 +424,7 @@ void TForm1::RefreshShown() {
         return;
     QListWidget* list = PeopleList();
     const int selected = list->currentRow();
-    const TDateTimeFormat format(DFormat, FormatSettings);
+    const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
     TFormattedText time;
     for (int i = 1; i <= PeopleCount; ++i) {
         const int row = i - 1;

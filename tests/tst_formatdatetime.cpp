@@ -51,6 +51,8 @@ private Q_SLOTS:
     void refusesInvalidTimes();
     void encodesTimes();
     void leapYears();
+    void sumsAcrossDayZero_data();
+    void sumsAcrossDayZero();
 
     void settingsFromLocale_data();
     void settingsFromLocale();
@@ -395,6 +397,37 @@ void TestFormatDateTime::leapYears() {
     QVERIFY(IsLeapYear(2000));
     QVERIFY(!IsLeapYear(1900));
     QVERIFY(!IsLeapYear(2023));
+}
+
+// Before day 0 the whole part counts back and the fraction forward, so a sum or a difference
+// goes through the day count; a plain sum of doubles lands on the wrong day and hour.
+void TestFormatDateTime::sumsAcrossDayZero_data() {
+    QTest::addColumn<TDateTime>("value");
+    QTest::addColumn<double>("days"); // the value as a day count
+    QTest::addColumn<double>("added");
+    QTest::addColumn<QString>("sum");
+    const TDateTime morning1850 = ComposeDateTime(EncodeDate(1850, 6, 15), EncodeTime(9, 0, 0, 0));
+    QTest::newRow("1850, five hours on")
+        << morning1850 << -18095.0 + 0.375 << 5.0 / 24 << u"1850-06-15 14:00"_s;
+    QTest::newRow("1850, a day and a half back")
+        << morning1850 << -18095.0 + 0.375 << -1.5 << u"1850-06-13 21:00"_s;
+    QTest::newRow("-1.25 into day 0") << -1.25 << -0.75 << 1.0 << u"1899-12-30 06:00"_s;
+    QTest::newRow("-1.25 to midnight") << -1.25 << -0.75 << 0.75 << u"1899-12-30 00:00"_s;
+    QTest::newRow("day 0 back over midnight") << 0.25 << 0.25 << -0.5 << u"1899-12-29 18:00"_s;
+    QTest::newRow("whole day before") << -1.0 << -1.0 << 0.25 << u"1899-12-29 06:00"_s;
+    QTest::newRow("2024, an hour on")
+        << Afternoon << Afternoon << 1.0 / 24 << u"2024-03-05 15:07"_s;
+}
+
+void TestFormatDateTime::sumsAcrossDayZero() {
+    QFETCH(TDateTime, value);
+    QFETCH(double, days);
+    QFETCH(double, added);
+    QCOMPARE(DateTimeToDays(value), days);
+    QCOMPARE(DecodeDateTime(DaysToDateTime(days)).Hour, DecodeDateTime(value).Hour);
+    QCOMPARE(DecodeDateTime(DaysToDateTime(days)).Day, DecodeDateTime(value).Day);
+    QTEST(FormatDateTime(u"yyyy-mm-dd hh:nn"_s, IncDateTime(value, added)), "sum");
+    QTEST(FormatDateTime(u"yyyy-mm-dd hh:nn"_s, DaysToDateTime(days + added)), "sum");
 }
 
 void TestFormatDateTime::settingsFromLocale_data() {

@@ -73,8 +73,8 @@ void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
 
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock) {
     if (const TZoneOffsets* zone = PersonZone(person))
-        return UtcDateTime(clock.UtcMSecs) + zone->OffsetAt(clock.UtcMSecs) / 86400.0;
-    return clock.Local + PersonOffset(person);
+        return UtcDateTime(clock.UtcMSecs + qint64(zone->OffsetAt(clock.UtcMSecs)) * 1000);
+    return IncDateTime(clock.Local, PersonOffset(person));
 }
 
 int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock) {

@@ -56,7 +56,7 @@ QString ZoneSummary(const TPerson& person, const TClockReading& clock) {
                       DifferenceText(difference);
     if (const auto change = NextDifferenceChange(*zone, clock, difference)) {
         const auto [at, after] = *change;
-        const TDateTime theirTime = UtcDateTime(at) + zone->OffsetAt(at) / 86400.0;
+        const TDateTime theirTime = UtcDateTime(at + qint64(zone->OffsetAt(at)) * 1000);
         const QString direction =
             after / 60 == 0 ? QStringLiteral("the same time")
                             : HoursAndMinutes(after) + (after > 0 ? QStringLiteral(" ahead")

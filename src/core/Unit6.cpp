@@ -19,6 +19,7 @@ int Delay = 0;
 int DelayM = 0;
 QString DFormat;
 TWorkHours DefaultWorkHours;
+std::optional<TWorkHours> PlanningFallback;
 
 void ResetSharedState() {
     People = TPeopleTable();
@@ -27,6 +28,7 @@ void ResetSharedState() {
     Delay = DelayM = 0;
     DFormat.clear();
     DefaultWorkHours = StandardWorkHours;
+    PlanningFallback.reset();
 }
 
 double PersonOffset(const TPerson& person) {

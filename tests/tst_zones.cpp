@@ -188,7 +188,8 @@ void TestZones::zoneThatDoesNotApply_data() {
     QTest::newRow("a path out of the database")
         << u"../../../../etc/passwd"_s << u"Anna"_s << unknown(u"../../../../etc/passwd"_s);
     const QString withNul(u"Asia/Tokyo\0junk"_s.data(), 15);
-    QTest::newRow("a zone id, a NUL and more") << withNul << u"Anna"_s << unknown(withNul);
+    QTest::newRow("a zone id, a NUL and more")
+        << withNul << u"Anna"_s << unknown(u"Asia/Tokyo\\u0000junk"_s);
 }
 
 // Either way the fixed difference holds, and the stored values are left as they are.

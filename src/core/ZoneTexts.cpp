@@ -37,6 +37,20 @@ NextDifferenceChange(const TZoneOffsets& zone, const TClockReading& clock, int d
     return std::nullopt;
 }
 
+// A stored id as a message shows it: control characters, a NUL among them, are written as
+// \uXXXX, so that nothing after them goes missing from the text.
+QString ShownZoneId(const QString& id) {
+    QString shown;
+    shown.reserve(id.size());
+    for (const QChar c : id) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace
 
 QString DifferenceText(int differenceSeconds) {
@@ -79,7 +93,7 @@ std::optional<QString> UnknownZonesMessage() {
         if (HasOwnZone(person) && !PersonZone(person))
             lines << QStringLiteral("This system does not know the time zone \"%1\" chosen for "
                                     "%2; %2's time follows the stored fixed difference.")
-                         .arg(person.Zone, person.Name);
+                         .arg(ShownZoneId(person.Zone), person.Name);
     }
     if (lines.isEmpty())
         return std::nullopt;

@@ -100,6 +100,18 @@ void QtToString(benchmark::State& state, const FormatCase& c) {
     }
 }
 
+// Reading a stored format of 400,000 '/', as the window and --list do at start: read in
+// proportion to its length and cut at MaxCompiledFormatLength, it stays far below a frame.
+void CompileLong(benchmark::State& state) {
+    const QString format(400'000, u'/');
+    Check(TDateTimeFormat(format, Settings).Format(0.0) == QString(MaxFormattedLength, u'/'),
+          "a format of 400,000 '/'");
+    for (auto _ : state) {
+        TDateTimeFormat compiled(format, Settings);
+        Opaque(compiled);
+    }
+}
+
 // Registered side by side per format, so that each ratio compares neighbours in time.
 const bool Registered = [] {
     for (size_t i = 0; i < Cases.size(); ++i) {
@@ -109,6 +121,7 @@ const bool Registered = [] {
         benchmark::RegisterBenchmark((name + "strftime").c_str(), Strftime, Cases[i]);
         benchmark::RegisterBenchmark((name + "qt").c_str(), QtToString, Cases[i]);
     }
+    benchmark::RegisterBenchmark("CompileLong", CompileLong);
     return true;
 }();
 

@@ -167,6 +167,10 @@ def ns(seconds):
     return f"{seconds * 1e9:.1f} ns"
 
 
+def ms(seconds):
+    return f"{seconds * 1e3:.1f} ms"
+
+
 def us(seconds):
     return f"{seconds * 1e6:.1f} us"
 
@@ -201,6 +205,10 @@ def main():
                   f"{median_ratio:.2f}", "<= 0.70", median_ratio <= 0.70)
         table.add(f"format engine {title} vs Qt toString, least of 8", "", "",
                   f"{slowest:.1f}x faster", ">= 10x faster", slowest >= 10)
+
+    compile_long = fmt["CompileLong"]["cpu"]
+    table.add('read a format of 400,000 "/"', ms(compile_long), "", "", "<= 50.0 ms",
+              compile_long <= 50e-3)
 
     refresh = [("RefreshUnchanged/0", "refresh 100 people, shown, no text changes (CPU)", 100e-6),
                ("RefreshUnchanged/1",

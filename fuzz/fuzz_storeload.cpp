@@ -1,5 +1,6 @@
 // The start-up load over any store file: it never crashes, PeopleCount stays within
-// 0..MaxPeople, and saving what was loaded writes a file that loads back to the same values.
+// 0..MaxPeople, and saving what was loaded writes a file that loads back to the same values:
+// the settings, the planning hours and each person's values, zone and hours included.
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "Registry.h"
@@ -14,13 +15,38 @@
 
 namespace {
 
+// A person's values as the load left them.
+struct LoadedPerson {
+    QString Name, Location;
+    int DiffH, DiffM;
+    bool Ahead;
+    QString Zone, ZoneFor;
+    std::optional<int> WorkFrom, WorkTo, WorkDays;
+    QString WorkFor;
+
+    explicit LoadedPerson(const TPerson& p)
+        : Name(p.Name), Location(p.Location), DiffH(p.DiffH), DiffM(p.DiffM), Ahead(p.Ahead),
+          Zone(p.Zone), ZoneFor(p.ZoneFor), WorkFrom(p.WorkFrom), WorkTo(p.WorkTo),
+          WorkDays(p.WorkDays), WorkFor(p.WorkFor) {}
+    bool operator==(const LoadedPerson&) const = default;
+};
+
 // Everything the load puts in the shared state.
 struct Loaded {
     bool SavePos, OnTop, Hidden, Tray, PeopleMenu;
     int Delay, DelayM, PeopleCount;
     QString DFormat;
+    TWorkHours Planning;
+    std::optional<TWorkHours> PlanningKept;
     std::optional<TWindowBounds> Bounds;
-    std::vector<std::tuple<QString, QString, int, int, bool>> People;
+    std::vector<LoadedPerson> People;
+
+    // The people as they are now: a save writes a zoned person's present difference.
+    void TakePeople() {
+        People.clear();
+        for (int n = 1; n <= PeopleCount; ++n)
+            People.emplace_back(::People[n]);
+    }
 
     bool operator==(const Loaded& other) const {
         const auto boundsTuple = [](const std::optional<TWindowBounds>& b) {
@@ -28,10 +54,10 @@ struct Loaded {
                      : std::nullopt;
         };
         return std::tie(SavePos, OnTop, Hidden, Tray, PeopleMenu, Delay, DelayM, PeopleCount,
-                        DFormat, People) == std::tie(other.SavePos, other.OnTop, other.Hidden,
-                                                     other.Tray, other.PeopleMenu, other.Delay,
-                                                     other.DelayM, other.PeopleCount, other.DFormat,
-                                                     other.People) &&
+                        DFormat, Planning, PlanningKept, People) ==
+                   std::tie(other.SavePos, other.OnTop, other.Hidden, other.Tray, other.PeopleMenu,
+                            other.Delay, other.DelayM, other.PeopleCount, other.DFormat,
+                            other.Planning, other.PlanningKept, other.People) &&
                boundsTuple(Bounds) == boundsTuple(other.Bounds);
     }
 };
@@ -51,8 +77,10 @@ Loaded Load(TRegistry& reg) {
     for (int n = 1; n <= PeopleCount; ++n) {
         LoadPerson(reg, n);
         const TPerson& person = People[n];
-        loaded.People.emplace_back(person.Name, person.Location, person.DiffH, person.DiffM,
-                                   person.Ahead);
+        // What the windows ask of every person: the zone's offsets and the hours.
+        if (const TZoneOffsets* zone = PersonZone(person))
+            zone->OffsetAt(1'780'000'000'000);
+        OwnWorkHours(person);
         // What the first refresh shows for this person.
         try {
             FormatDateTime(DFormat.isEmpty() ? QString(Stored::DFormat.Default) : DFormat,
@@ -69,6 +97,9 @@ Loaded Load(TRegistry& reg) {
     loaded.DelayM = DelayM;
     loaded.PeopleCount = PeopleCount;
     loaded.DFormat = DFormat;
+    loaded.Planning = DefaultWorkHours;
+    loaded.PlanningKept = PlanningFallback;
+    loaded.TakePeople();
     return loaded;
 }
 
@@ -95,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // An unreadable file was set aside, so the store is writable again.
         SaveState(reg, first.Bounds);
         reg.CloseKey();
+        first.TakePeople();
     }
     TRegistry reg(path);
     const Loaded again = Load(reg);

@@ -2,12 +2,17 @@
 // runs, since the windows refresh from it every second.
 
 #include "Clock.h"
+#include "FormatDateTime.h"
+#include "FormatSettings.h"
+#include "Unit6.h"
 #include "ZoneTestHelpers.h"
 
 #include <QDateTime>
 #include <QTest>
 #include <cmath>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 class TestClock : public QObject {
     Q_OBJECT
@@ -17,6 +22,8 @@ private Q_SLOTS:
     void cleanup() { ourZone_.reset(); }
     void followsAZoneChange_data();
     void followsAZoneChange();
+    void instantsOnBothSidesOfDayZero_data();
+    void instantsOnBothSidesOfDayZero();
 
 private:
     std::optional<TLocalZoneGuard> ourZone_;
@@ -49,6 +56,41 @@ void TestClock::followsAZoneChange() {
                              EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
     const double apartSeconds = std::abs(now - wanted) * 86400.0;
     QVERIFY2(apartSeconds < 1.0, qPrintable(QStringLiteral("%1 s apart").arg(apartSeconds)));
+}
+
+// An instant's UTC and local date-time, and a person's time from them, before 30 Dec 1899 as
+// after it: there a date-time's fraction counts forward from a day that counts back.
+void TestClock::instantsOnBothSidesOfDayZero_data() {
+    QTest::addColumn<QString>("instant");
+    QTest::addColumn<QString>("utc");
+    QTest::addColumn<QString>("local");  // at UTC+05:00
+    QTest::addColumn<QString>("person"); // 3:30 behind our clock
+    QTest::newRow("1850") << u"1850-06-15T09:00:00Z"_s << u"1850-06-15 09:00"_s
+                          << u"1850-06-15 14:00"_s << u"1850-06-15 10:30"_s;
+    QTest::newRow("the day before day 0, late")
+        << u"1899-12-29T20:00:00Z"_s << u"1899-12-29 20:00"_s << u"1899-12-30 01:00"_s
+        << u"1899-12-29 21:30"_s;
+    QTest::newRow("day 0, early") << u"1899-12-30T02:00:00Z"_s << u"1899-12-30 02:00"_s
+                                  << u"1899-12-30 07:00"_s << u"1899-12-30 03:30"_s;
+    QTest::newRow("2026") << u"2026-06-15T09:00:00Z"_s << u"2026-06-15 09:00"_s
+                          << u"2026-06-15 14:00"_s << u"2026-06-15 10:30"_s;
+}
+
+void TestClock::instantsOnBothSidesOfDayZero() {
+    QFETCH(QString, instant);
+    FormatSettings = EnglishFormatSettings();
+    qputenv("TZ", "<+05>-5"); // spelled out: no time zone database needed
+    const qint64 utc = QDateTime::fromString(instant, Qt::ISODate).toMSecsSinceEpoch();
+    const auto shown = [](TDateTime value) {
+        return FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), value);
+    };
+    QTEST(shown(UtcDateTime(utc)), "utc");
+    const TClockReading clock = ClockAt(utc);
+    QTEST(shown(clock.Local), "local");
+    QCOMPARE(LocalOffsetSeconds(clock), 5 * 3600);
+    const TPerson behind(QStringLiteral("Anna"), 3, 30, QString(), false);
+    QTEST(shown(PersonTime(behind, clock)), "person");
+    QCOMPARE(PersonDifferenceSeconds(behind, clock), -(3 * 3600 + 30 * 60));
 }
 
 QTEST_GUILESS_MAIN(TestClock)

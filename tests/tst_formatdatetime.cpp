@@ -4,6 +4,7 @@
 #include "FormatSettings.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <limits>
@@ -32,6 +33,10 @@ private Q_SLOTS:
     void regionalCodesPrintNothingInsideRegionalFormats();
     void formatReadOnceServesManyValues();
     void refusesInvalidValues();
+    void readingIsLinear_data();
+    void readingIsLinear();
+    void readsNoFurtherThanTheCap();
+    void compiledFormatFollowsItsInputs();
 
     void decodes_data();
     void decodes();
@@ -46,6 +51,8 @@ private Q_SLOTS:
     void refusesInvalidTimes();
     void encodesTimes();
     void leapYears();
+    void sumsAcrossDayZero_data();
+    void sumsAcrossDayZero();
 
     void settingsFromLocale_data();
     void settingsFromLocale();
@@ -210,6 +217,53 @@ void TestFormatDateTime::refusesInvalidValues() {
     QVERIFY_THROWS_EXCEPTION(EConvertError, DateTimeToStr(MinDateTime - 1));
 }
 
+// Reading a format costs in proportion to its length, whatever it repeats: 400,000 '/' once
+// took 35 s. Only the first MaxCompiledFormatLength characters are read at all.
+void TestFormatDateTime::readingIsLinear_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("start"); // of the text at Afternoon
+    constexpr qsizetype Long = 400'000;
+    QTest::newRow("date separators") << QString(Long, u'/') << u"////"_s;
+    QTest::newRow("time separators") << QString(Long, u':') << u"::::"_s;
+    QTest::newRow("quotes") << QString(Long, u'"') << QString();
+    QTest::newRow("a, not am/pm") << QString(Long, u'a') << u"aaaa"_s;
+    QTest::newRow("hour, then text") << u"h"_s + QString(Long, u'x') << u"14xx"_s;
+}
+
+void TestFormatDateTime::readingIsLinear() {
+    QFETCH(QString, format);
+    QFETCH(QString, start);
+    QElapsedTimer timer;
+    timer.start();
+    const TDateTimeFormat compiled(format, FormatSettings);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 250, qPrintable(u"%1 ms"_s.arg(elapsed)));
+    QVERIFY(compiled.Format(Afternoon).startsWith(start));
+}
+
+void TestFormatDateTime::readsNoFurtherThanTheCap() {
+    const QString before = QString(MaxCompiledFormatLength - 2, u' ') + u"ss"_s;
+    const QString after = QString(MaxCompiledFormatLength, u' ') + u"ss"_s;
+    QVERIFY(TDateTimeFormat(before, FormatSettings).ShowsSeconds());
+    QVERIFY(!TDateTimeFormat(after, FormatSettings).ShowsSeconds());
+}
+
+// The main window keeps its format read; it is read again when the text or the settings
+// change, and only then.
+void TestFormatDateTime::compiledFormatFollowsItsInputs() {
+    TCompiledFormat cache;
+    TFormatSettings settings = EnglishFormatSettings();
+    QString format = u"d/m hh:nn"_s;
+    const TDateTimeFormat* first = &cache.Get(format, settings);
+    QCOMPARE(first->Format(Afternoon), u"5/3 14:07"_s);
+    QCOMPARE(cache.Get(QString(format), settings).Format(Afternoon), u"5/3 14:07"_s);
+    format = u"hh:nn:ss"_s;
+    QCOMPARE(cache.Get(format, settings).Format(Afternoon), u"14:07:09"_s);
+    QVERIFY(cache.Get(format, settings).ShowsSeconds());
+    settings.TimeSeparator = u'.';
+    QCOMPARE(cache.Get(format, settings).Format(Afternoon), u"14.07.09"_s);
+}
+
 void TestFormatDateTime::decodes_data() {
     QTest::addColumn<TDateTime>("value");
     // year, month, day, hour, minute, second, msec, day of the week (1 = Sunday)
@@ -343,6 +397,37 @@ void TestFormatDateTime::leapYears() {
     QVERIFY(IsLeapYear(2000));
     QVERIFY(!IsLeapYear(1900));
     QVERIFY(!IsLeapYear(2023));
+}
+
+// Before day 0 the whole part counts back and the fraction forward, so a sum or a difference
+// goes through the day count; a plain sum of doubles lands on the wrong day and hour.
+void TestFormatDateTime::sumsAcrossDayZero_data() {
+    QTest::addColumn<TDateTime>("value");
+    QTest::addColumn<double>("days"); // the value as a day count
+    QTest::addColumn<double>("added");
+    QTest::addColumn<QString>("sum");
+    const TDateTime morning1850 = ComposeDateTime(EncodeDate(1850, 6, 15), EncodeTime(9, 0, 0, 0));
+    QTest::newRow("1850, five hours on")
+        << morning1850 << -18095.0 + 0.375 << 5.0 / 24 << u"1850-06-15 14:00"_s;
+    QTest::newRow("1850, a day and a half back")
+        << morning1850 << -18095.0 + 0.375 << -1.5 << u"1850-06-13 21:00"_s;
+    QTest::newRow("-1.25 into day 0") << -1.25 << -0.75 << 1.0 << u"1899-12-30 06:00"_s;
+    QTest::newRow("-1.25 to midnight") << -1.25 << -0.75 << 0.75 << u"1899-12-30 00:00"_s;
+    QTest::newRow("day 0 back over midnight") << 0.25 << 0.25 << -0.5 << u"1899-12-29 18:00"_s;
+    QTest::newRow("whole day before") << -1.0 << -1.0 << 0.25 << u"1899-12-29 06:00"_s;
+    QTest::newRow("2024, an hour on")
+        << Afternoon << Afternoon << 1.0 / 24 << u"2024-03-05 15:07"_s;
+}
+
+void TestFormatDateTime::sumsAcrossDayZero() {
+    QFETCH(TDateTime, value);
+    QFETCH(double, days);
+    QFETCH(double, added);
+    QCOMPARE(DateTimeToDays(value), days);
+    QCOMPARE(DecodeDateTime(DaysToDateTime(days)).Hour, DecodeDateTime(value).Hour);
+    QCOMPARE(DecodeDateTime(DaysToDateTime(days)).Day, DecodeDateTime(value).Day);
+    QTEST(FormatDateTime(u"yyyy-mm-dd hh:nn"_s, IncDateTime(value, added)), "sum");
+    QTEST(FormatDateTime(u"yyyy-mm-dd hh:nn"_s, DaysToDateTime(days + added)), "sum");
 }
 
 void TestFormatDateTime::settingsFromLocale_data() {

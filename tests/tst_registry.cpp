@@ -1,5 +1,6 @@
 #include "Exceptions.h"
 #include "Registry.h"
+#include "WithinTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,7 +98,8 @@ private:
     QString storePath() const { return storeFolder() + QStringLiteral("/Orbilo2.reg"); }
     QStringList keptAside() const {
         return QDir(storeFolder())
-            .entryList({QStringLiteral("Orbilo2.reg.bad-*")}, QDir::Files, QDir::Name);
+            .entryList({QStringLiteral("Orbilo2.reg.bad-*")}, QDir::Files | QDir::System,
+                       QDir::Name);
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -370,45 +373,74 @@ void TestRegistry::unparseableFileIsKeptAside() {
     QVERIFY(again.Problem().contains(aside.last()));
 }
 
+// Whatever stands at the store's path, the start goes on with the defaults, says so, and
+// leaves it where and as it is. Nothing there may block the start (a FIFO waits for a writer
+// for good) or read on without end (a device).
 void TestRegistry::unreadableFileIsNotOverwritten_data() {
-    QTest::addColumn<bool>("asFolder");
-    QTest::newRow("a folder in its place") << true;
-    QTest::newRow("no read permission") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << QStringLiteral("folder") << QString();
+    QTest::newRow("no read permission") << QStringLiteral("unreadable") << QString();
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+    QTest::newRow("a link to a device that never ends")
+        << QStringLiteral("/dev/zero") << QStringLiteral("it is not a regular file");
+    QTest::newRow("larger than any store")
+        << QStringLiteral("large") << QStringLiteral("it is larger than 16 MB");
 }
 
 void TestRegistry::unreadableFileIsNotOverwritten() {
-    QFETCH(bool, asFolder);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
 
-    const auto restore = qScopeGuard([this, asFolder] {
-        if (!asFolder)
+    const auto restore = qScopeGuard([this, kind] {
+        if (kind == QStringLiteral("unreadable"))
             QFile::setPermissions(storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });
-    if (asFolder) {
+    QVERIFY(QDir().mkpath(storeFolder()));
+    const QByteArray path = QFile::encodeName(storePath());
+    if (kind == QStringLiteral("folder")) {
         QVERIFY(QDir().mkpath(storePath()));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (kind == QStringLiteral("/dev/zero")) {
+        QVERIFY(QFile::link(kind, storePath()));
+    } else if (kind == QStringLiteral("large")) {
+        writeAll(storePath(), Stored);
+        QVERIFY(QFile::resize(storePath(), (16 << 20) + 1)); // sparse: costs no disk
     } else {
         writeAll(storePath(), Stored);
         if (!permissionsApply(storeFolder()))
             QSKIP("file permissions do not apply to this user");
         QVERIFY(QFile::setPermissions(storePath(), QFileDevice::Permissions()));
     }
+    const QFileInfo before(storePath());
 
-    TRegistry reg(storePath());
-    QVERIFY(reg.OpenKey(ProgramKey, true));
-    QVERIFY2(reg.Problem().startsWith(
+    auto reg = std::make_shared<TRegistry>(storePath());
+    bool opened = false;
+    QVERIFY(ReturnsWithin(
+        5000, [reg, &opened] { opened = reg->OpenKey(ProgramKey, true); },
+        [this] { UnblockFifoReader(storePath()); }));
+    QVERIFY(opened);
+    QVERIFY2(reg->Problem().startsWith(
                  QStringLiteral("The settings file \"%1\" could not be read (").arg(storePath())),
-             qPrintable(reg.Problem()));
-    QVERIFY(reg.Problem().endsWith(
+             qPrintable(reg->Problem()));
+    if (!reason.isEmpty())
+        QVERIFY2(reg->Problem().contains(u'(' + reason + u')'), qPrintable(reg->Problem()));
+    QVERIFY(reg->Problem().endsWith(
         QStringLiteral("Orbilo2 starts with its defaults and will not save over it.")));
-    QCOMPARE(failureOf([&] { reg.WriteInteger(QStringLiteral("Two"), 2); }),
+    QCOMPARE(failureOf([&] { reg->WriteInteger(QStringLiteral("Two"), 2); }),
              QStringLiteral("Failed to set data for 'Two'"));
-    QCOMPARE(failureOf([&] { reg.WriteString(QStringLiteral("Text"), QString()); }),
+    QCOMPARE(failureOf([&] { reg->WriteString(QStringLiteral("Text"), QString()); }),
              QStringLiteral("Failed to set data for 'Text'"));
-    QCOMPARE(failureOf([&] { reg.CloseKey(); }), QString());
+    QCOMPARE(failureOf([&] { reg->CloseKey(); }), QString());
     QVERIFY(keptAside().isEmpty());
 
-    if (asFolder) {
-        QVERIFY(QFileInfo(storePath()).isDir());
-    } else {
+    const QFileInfo after(storePath());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
+    if (kind == QStringLiteral("unreadable")) {
         QVERIFY(QFile::setPermissions(storePath(), QFileDevice::ReadOwner));
         QCOMPARE(readAll(storePath()), Stored);
     }

@@ -350,6 +350,10 @@ private Q_SLOTS:
         QTest::newRow("left behind for another") << u"Asia/Tokyo"_s << u"P5"_s << false;
         QTest::newRow("unknown on this system") << u"Mars/Olympus_Mons"_s << u"P2"_s << false;
         QTest::newRow("old name still known") << u"Asia/Calcutta"_s << u"P2"_s << true;
+        // Qt reads these as a rule and as a path; the fixed difference must outlive them.
+        QTest::newRow("a city, not a zone id") << u"Tokyo"_s << u"P2"_s << false;
+        QTest::newRow("a path out of the database")
+            << u"../../../../etc/passwd"_s << u"P2"_s << false;
     }
     void zoneValuesRoundTrip() {
         QFETCH(QString, zone);
@@ -414,6 +418,126 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"\"DiffM1\"=dword:00000000"_s));
         QVERIFY(text.contains(u"\"Ahead1\"=dword:00000000"_s));
         QVERIFY(text.contains(u"\"Zone1\"=\"America/New_York\"\n\"ZoneFor1\"=\"P1\""_s));
+    }
+
+    // Planning hours that cannot all be used are reported, and stay in the store as they are,
+    // valid weekend days with them, until the hours are changed.
+    void planningHoursThatCannotBeUsed_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("damage"); // empty: none reported
+        QTest::newRow("WorkTo not a quarter hour")
+            << u"\"WorkTo\"=dword:000003e8\n\"WorkDays\"=dword:0000007f\n"_s << 540 << 1020 << 31
+            << u"they are not quarter hours of a day on a set of days"_s;
+        QTest::newRow("WorkFrom as text")
+            << u"\"WorkFrom\"=\"540\"\n\"WorkDays\"=dword:00000060\n"_s << 540 << 1020 << 96
+            << u"Invalid data type for 'WorkFrom'"_s;
+        QTest::newRow("WorkTo as binary data")
+            << u"\"WorkDays\"=dword:0000007f\n\"WorkTo\"=hex:01,02\n"_s << 540 << 1020 << 127
+            << u"Invalid data type for 'WorkTo'"_s;
+        QTest::newRow("weekend hours, sound")
+            << u"\"WorkFrom\"=dword:00000258\n\"WorkDays\"=dword:00000060\n"_s << 600 << 1020 << 96
+            << QString();
+    }
+    void planningHoursThatCannotBeUsed() {
+        QFETCH(QString, stored);
+        QFETCH(QString, damage);
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000000\n"_s + stored);
+        std::optional<QString> report;
+        {
+            TRegistry reg(store.Path());
+            reg.OpenKey(ProgramKey, true);
+            report = LoadSettings(reg);
+        }
+        QTEST(DefaultWorkHours.From, "from");
+        QTEST(DefaultWorkHours.To, "to");
+        QTEST(DefaultWorkHours.Days, "days");
+        if (damage.isEmpty()) {
+            QCOMPARE(report, std::optional<QString>());
+        } else {
+            QVERIFY(report);
+            QVERIFY2(report->startsWith(u"The working hours planning assumes could not be read "
+                                        "from the settings file (%1)."_s.arg(damage)),
+                     qPrintable(*report));
+        }
+        Save(store.Path());
+        for (const QString& line : stored.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(store.ReadFile().contains(line), qPrintable(store.ReadFile()));
+
+        // Hours chosen afterwards replace what was kept.
+        DefaultWorkHours = {8 * 60, 16 * 60, MondayToFriday};
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        QVERIFY2(text.contains(u"\"WorkFrom\"=dword:000001e0\n"_s), qPrintable(text));
+        QVERIFY(text.contains(u"\"WorkTo\"=dword:000003c0\n"_s));
+        QVERIFY(!text.contains(u"\"WorkDays\""_s));
+    }
+
+    // A person's optional value that cannot be read is reported, and kept for a version
+    // that can read it; the person's other values are saved as usual.
+    void personValuesThatCannotBeReadAreKept() {
+        StoreFixture store;
+        AddPeople(2);
+        SetOwnWorkHours(People[2], TWorkHours{9 * 60, 17 * 60, EveryDay});
+        Save(store.Path());
+        store.WriteFile(store.ReadFile()
+                            .replace(u"\"WorkFrom2\"=dword:0000021c"_s, u"\"WorkFrom2\"=\"540\""_s)
+                            .trimmed() +
+                        u"\n\"Zone2\"=hex:01,02\n\"ZoneFor2\"=\"P2\"\n\n"_s);
+        const QString written = store.ReadFile();
+        QVERIFY(written.contains(u"\"WorkFrom2\"=\"540\""_s));
+        ResetSharedState();
+        TRegistry reg(store.Path());
+        reg.OpenKey(ProgramKey, true);
+        LoadSettings(reg);
+        LoadPeopleCount(reg);
+        QCOMPARE(LoadPerson(reg, 1), std::optional<QString>());
+        QCOMPARE(LoadPerson(reg, 2), std::optional(u"Invalid data type for 'Zone2'"_s));
+        QVERIFY(!People[2].WorkFrom);
+        QCOMPARE(People[2].WorkTo, std::optional(17 * 60));
+        reg.CloseKey();
+        Save(store.Path());
+        QCOMPARE(store.ReadFile(), written);
+    }
+
+    // People stored beyond the slots the program has are never loaded, never deleted, and
+    // counted in the start-up report.
+    void peopleBeyondTheSlotsAreKept_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("TotalPeople 101, 102 stored")
+            << u"dword:00000065"_s << 102
+            << u"TotalPeople was damaged (101); 100 people were found and loaded. 2 more people "
+               "are stored beyond the first 100 and were not loaded; their values are kept."_s;
+        QTest::newRow("TotalPeople 100, 101 stored")
+            << u"dword:00000064"_s << 101
+            << u"1 more person is stored beyond the first 100 and was not loaded; their values "
+               "are kept."_s;
+    }
+    void peopleBeyondTheSlotsAreKept() {
+        QFETCH(QString, total);
+        QFETCH(int, stored);
+        StoreFixture store;
+        QString values = u"\"TotalPeople\"="_s + total + u'\n';
+        for (int n = 1; n <= stored; ++n)
+            values += u"\"Name%1\"=\"P%1\"\n\"Location%1\"=\"L%1\"\n\"DiffH%1\"=dword:00000001\n"
+                      "\"DiffM%1\"=dword:00000000\n\"Ahead%1\"=dword:00000001\n"_s.arg(n);
+        store.WriteProgramKey(values);
+        const Loaded loaded = Load(store.Path());
+        QCOMPARE(PeopleCount, MaxPeople);
+        QTEST(loaded.countDamage.value_or(QString()), "report");
+        LoadAll(store.Path());
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        QVERIFY(text.contains(u"\"TotalPeople\"=dword:00000064"_s));
+        for (int n = MaxPeople - 1; n <= stored; ++n)
+            for (const char* stem : {"Name", "Location", "DiffH", "DiffM", "Ahead"})
+                QVERIFY2(text.contains(u"\"%1%2\"="_s.arg(QLatin1String(stem)).arg(n)),
+                         qPrintable(u"%1%2"_s.arg(QLatin1String(stem)).arg(n)));
     }
 
     // A zone given up, or its person removed, leaves nothing behind in the store.

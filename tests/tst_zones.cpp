@@ -6,13 +6,18 @@
 #include "FormatDateTime.h"
 #include "FormatSettings.h"
 #include "Unit6.h"
+#include "WithinTime.h"
 #include "ZonePreview.h"
 #include "ZoneTestHelpers.h"
 #include "ZoneTexts.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +59,10 @@ private Q_SLOTS:
     void ourZoneChangingWhileRunning();
     void zoneThatDoesNotApply_data();
     void zoneThatDoesNotApply();
+    void onlyListedZoneIdsReachTheDatabase_data();
+    void onlyListedZoneIdsReachTheDatabase();
+    void zoneFilesOutsideTheDatabaseAreNeverOpened_data();
+    void zoneFilesOutsideTheDatabaseAreNeverOpened();
     void summary_data();
     void summary();
     void fixedDifferenceForOlderVersions_data();
@@ -153,10 +162,19 @@ void TestZones::zoneThatDoesNotApply_data() {
     QTest::addColumn<QString>("zoneFor");
     QTest::addColumn<QString>("message");
     QTest::newRow("chosen for somebody else") << u"Asia/Tokyo"_s << u"Ben"_s << QString();
-    QTest::newRow("unknown here")
-        << u"Mars/Olympus_Mons"_s << u"Anna"_s
-        << u"This system does not know the time zone \"Mars/Olympus_Mons\" chosen for Anna; "
-           "Anna's time follows the stored fixed difference."_s;
+    const auto unknown = [](const QString& zone) {
+        return u"This system does not know the time zone \"%1\" chosen for Anna; Anna's time "
+               "follows the stored fixed difference."_s.arg(zone);
+    };
+    QTest::newRow("unknown here") << u"Mars/Olympus_Mons"_s << u"Anna"_s
+                                  << unknown(u"Mars/Olympus_Mons"_s);
+    // Qt reads these as rules or paths of their own; none is a zone the database lists.
+    QTest::newRow("a city, not a zone id") << u"Tokyo"_s << u"Anna"_s << unknown(u"Tokyo"_s);
+    QTest::newRow("a path out of the database")
+        << u"../../../../etc/passwd"_s << u"Anna"_s << unknown(u"../../../../etc/passwd"_s);
+    const QString withNul(u"Asia/Tokyo\0junk"_s.data(), 15);
+    QTest::newRow("a zone id, a NUL and more")
+        << withNul << u"Anna"_s << unknown(u"Asia/Tokyo\\u0000junk"_s);
 }
 
 // Either way the fixed difference holds, and the stored values are left as they are.
@@ -176,6 +194,61 @@ void TestZones::zoneThatDoesNotApply() {
     QCOMPARE(People[1].DiffH, 2);
     QCOMPARE(People[1].Zone, zone);
     QCOMPARE(PersonToolTip(People[1], clock), QString());
+}
+
+// A stored id reaches Qt only when the database lists it, as a zone or as an old name.
+void TestZones::onlyListedZoneIdsReachTheDatabase_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("offset"); // seconds east of UTC on 2026-01-10
+    QTest::newRow("a zone") << u"Europe/Oslo"_s << true << 3600;
+    QTest::newRow("an old name, linked") << u"Asia/Calcutta"_s << true << 19800;
+    QTest::newRow("an old name in a folder of its own") << u"US/Eastern"_s << true << -18000;
+    QTest::newRow("UTC") << u"UTC"_s << true << 0;
+    QTest::newRow("a city") << u"Tokyo"_s << false << 0;
+    QTest::newRow("a rule, not an id") << u"JST-9"_s << false << 0;
+    QTest::newRow("up and out") << u"../../../../etc/passwd"_s << false << 0;
+    QTest::newRow("up and back in") << u"Asia/../Asia/Tokyo"_s << false << 0;
+    QTest::newRow("a full path") << u"/usr/share/zoneinfo/Asia/Tokyo"_s << false << 0;
+    QTest::newRow("a NUL and more") << QString(u"Asia/Tokyo\0junk"_s.data(), 15) << false << 0;
+    QTest::newRow("an empty word") << u"Asia//Tokyo"_s << false << 0;
+    QTest::newRow("a trailing slash") << u"Asia/Tokyo/"_s << false << 0;
+    QTest::newRow("another letter case") << u"asia/tokyo"_s << false << 0;
+    QTest::newRow("empty") << QString() << false << 0;
+}
+
+void TestZones::onlyListedZoneIdsReachTheDatabase() {
+    QFETCH(QString, id);
+    QTEST(IsKnownZoneId(id), "known");
+    const TZoneOffsets zone(id);
+    QTEST(zone.IsValid(), "known");
+    QTEST(zone.OffsetAt(Utc(u"2026-01-10T12:00:00Z"_s)), "offset");
+}
+
+// Reached by "../", a copy of a real zone file is not followed, and a FIFO is not opened:
+// opening one for reading waits for a writer, for good.
+void TestZones::zoneFilesOutsideTheDatabaseAreNeverOpened_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("a copy of a zone file") << false;
+    QTest::newRow("a FIFO") << true;
+}
+
+void TestZones::zoneFilesOutsideTheDatabaseAreNeverOpened() {
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Tokyo"_s);
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::copy(u"/usr/share/zoneinfo/Asia/Tokyo"_s, path));
+    const QString id = u"../../../.."_s + path;
+    PeopleCount = 1;
+    People[1] = ZonedPerson(u"Anna"_s, id);
+    bool known = true;
+    QVERIFY(ReturnsWithin(
+        5000, [&] { known = PersonZone(People[1]) != nullptr; }, [&] { UnblockFifoReader(path); }));
+    QVERIFY(!known);
+    QVERIFY(UnknownZonesMessage().value_or(QString()).contains(id));
 }
 
 void TestZones::summary_data() {

@@ -35,9 +35,10 @@ TDateTime LocalDateTime(qint64 utcMSecs) {
     tzset();
     localtime_r(&seconds, &local);
 #endif
-    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), // no leap second
-                      msec);
+    return ComposeDateTime(EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                           EncodeTime(local.tm_hour, local.tm_min,
+                                      std::min(local.tm_sec, 59), // no leap second
+                                      msec));
 }
 
 // The instant of a local wall time, by the local zone's rules now.
@@ -67,12 +68,14 @@ TDateTime UtcDateTime(qint64 utcMSecs) {
     const qint64 days =
         utcMSecs >= 0 ? utcMSecs / MSecsPerDayL : -((-utcMSecs + MSecsPerDayL - 1) / MSecsPerDayL);
     const qint64 msecs = utcMSecs - days * MSecsPerDayL;
-    return UnixEpochDay + static_cast<double>(days) +
-           static_cast<double>(msecs) / static_cast<double>(MSecsPerDayL);
+    return ComposeDateTime(UnixEpochDay + static_cast<double>(days),
+                           static_cast<double>(msecs) / static_cast<double>(MSecsPerDayL));
 }
 
 int LocalOffsetSeconds(const TClockReading& reading) {
-    return static_cast<int>(std::lround((reading.Local - UtcDateTime(reading.UtcMSecs)) * 86400.0));
+    const double days =
+        DateTimeToDays(reading.Local) - DateTimeToDays(UtcDateTime(reading.UtcMSecs));
+    return static_cast<int>(std::lround(days * 86400.0));
 }
 
 TClockReading ClockAt(qint64 utcMSecs) {
@@ -100,7 +103,7 @@ TDateTime Now() {
 }
 
 TLocalOffsets::TLocalOffsets(const TClockReading& clock)
-    : zone_(QString::fromUtf8(QTimeZone::systemTimeZoneId())), now_(LocalOffsetSeconds(clock)) {}
+    : zone_(TZoneOffsets::SystemZone()), now_(LocalOffsetSeconds(clock)) {}
 
 int TLocalOffsets::OffsetAt(qint64 utcMSecs) const {
     return zone_.IsValid() ? zone_.OffsetAt(utcMSecs) : now_;

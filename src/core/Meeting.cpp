@@ -11,7 +11,7 @@ namespace {
 constexpr qint64 MinuteMSecs = 60 * 1000;
 
 qint64 PersonWallMSecs(const TPerson& person, qint64 utcMSecs) {
-    return std::llround(PersonTime(person, ClockAt(utcMSecs)) * MSecsPerDay);
+    return std::llround(DateTimeToDays(PersonTime(person, ClockAt(utcMSecs))) * MSecsPerDay);
 }
 
 } // namespace

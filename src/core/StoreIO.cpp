@@ -94,6 +94,20 @@ template <typename Visit> void ForEachOptionalPersonValue(TPerson& person, int n
     visit(BindPerson(Stored::WorkFor, n, person.WorkFor));
 }
 
+// Whether the store holds the value in a form that cannot be read: the load left the
+// variable empty for it, and deleting it would lose what a later version might read.
+template <typename Bound> bool HeldUnreadable(TRegistry& reg, const Bound& bound) {
+    if (!reg.ValueExists(bound.Name))
+        return false;
+    try {
+        auto value = bound.Variable;
+        value = Read(reg, bound.Name, &value);
+    } catch (const ERegistryException&) {
+        return true;
+    }
+    return false;
+}
+
 bool IsSet(const QString& value) {
     return !value.isEmpty();
 }
@@ -159,7 +173,7 @@ TWindowBounds StoredBounds(TRegistry& reg) {
     return bounds;
 }
 
-void LoadSettings(TRegistry& reg) {
+std::optional<QString> LoadSettings(TRegistry& reg) {
     try {
         LoadSettingsGroup(reg, TLoadGroup::Settings);
     } catch (const ERegistryException&) {
@@ -169,20 +183,35 @@ void LoadSettings(TRegistry& reg) {
         DFormat = Stored::DFormat.Default;
     // Each planning value on its own: a damaged one falls back alone, and hours that make
     // no sense together fall back as a whole.
-    ForEachPlanningValue([&reg](const auto& bound) {
+    std::optional<QString> damage;
+    ForEachPlanningValue([&reg, &damage](const auto& bound) {
         bound.SetDefault();
         try {
             if (reg.ValueExists(bound.Name))
                 bound.Load(reg);
-        } catch (const ERegistryException&) {
+        } catch (const ERegistryException& error) {
             bound.SetDefault();
+            if (!damage)
+                damage = error.Message();
         }
     });
-    if (!IsValidWorkHours(DefaultWorkHours))
+    if (!IsValidWorkHours(DefaultWorkHours)) {
+        if (!damage)
+            damage = QStringLiteral("they are not quarter hours of a day on a set of days");
         DefaultWorkHours = StandardWorkHours;
+    }
     // Delay is kept positive; the lowest int has no positive counterpart.
     Delay = Delay == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                      : std::abs(Delay);
+    PlanningFallback.reset();
+    if (!damage)
+        return std::nullopt;
+    // What cannot be read stays in the store, for a version that can, until it is changed.
+    PlanningFallback = DefaultWorkHours;
+    return QStringLiteral("The working hours planning assumes could not be read from the "
+                          "settings file (%1). Planning uses %2 until they are changed in "
+                          "Settings; the stored values are kept.")
+        .arg(*damage, HoursText(DefaultWorkHours));
 }
 
 namespace {
@@ -195,9 +224,15 @@ int StoredPeople(TRegistry& reg) {
     return count;
 }
 
-} // namespace
+// The people stored one after another beyond the slots the program has.
+int PeopleBeyondSlots(TRegistry& reg) {
+    int count = 0;
+    while (reg.ValueExists(Stored::Name.Numbered(MaxPeople + count + 1)))
+        ++count;
+    return count;
+}
 
-std::optional<QString> LoadPeopleCount(TRegistry& reg) {
+std::optional<QString> CountDamage(TRegistry& reg) {
     QString damage;
     if (!reg.ValueExists(Stored::TotalPeople.Name)) {
         PeopleCount = Stored::TotalPeople.Default;
@@ -225,6 +260,24 @@ std::optional<QString> LoadPeopleCount(TRegistry& reg) {
         .arg(PeopleCount);
 }
 
+} // namespace
+
+std::optional<QString> LoadPeopleCount(TRegistry& reg) {
+    std::optional<QString> report = CountDamage(reg);
+    const int beyond = PeopleBeyondSlots(reg);
+    if (beyond == 0)
+        return report;
+    const QString notLoaded =
+        beyond == 1 ? QStringLiteral("1 more person is stored beyond the first %1 and was not "
+                                     "loaded; their values are kept.")
+                          .arg(MaxPeople)
+                    : QStringLiteral("%1 more people are stored beyond the first %2 and were not "
+                                     "loaded; their values are kept.")
+                          .arg(beyond)
+                          .arg(MaxPeople);
+    return report ? *report + u' ' + notLoaded : notLoaded;
+}
+
 std::optional<QString> LoadPerson(TRegistry& reg, int n) {
     std::optional<QString> failure;
     const auto load = [&](const auto& bound) {
@@ -249,12 +302,15 @@ std::optional<QString> LoadPerson(TRegistry& reg, int n) {
 void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
     const auto save = [&reg](const auto& bound) { bound.Save(reg); };
     ForEachSetting(save);
-    ForEachPlanningValue([&reg](const auto& bound) {
-        if (bound.Variable != bound.Value.Default)
-            bound.Save(reg);
-        else
-            reg.DeleteValue(bound.Name);
-    });
+    if (PlanningFallback != DefaultWorkHours) {
+        ForEachPlanningValue([&reg](const auto& bound) {
+            if (bound.Variable != bound.Value.Default)
+                bound.Save(reg);
+            else
+                reg.DeleteValue(bound.Name);
+        });
+        PlanningFallback.reset(); // what was kept is replaced now
+    }
     if (bounds) {
         TWindowBounds written = *bounds;
         ForEachBound(written, save);
@@ -269,16 +325,17 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
         ForEachOptionalPersonValue(person, n, [&reg](const auto& bound) {
             if (IsSet(bound.Variable))
                 bound.Save(reg);
-            else
+            else if (!HeldUnreadable(reg, bound))
                 reg.DeleteValue(bound.Name);
         });
     }
 
     // Values left over from a longer list go, person by person, until a person whose
-    // values are not all there; a failure here only ends the clean-up.
+    // values are not all there; a failure here only ends the clean-up. Slots beyond
+    // MaxPeople were never loaded, so nothing there is a leftover.
     try {
         TPerson unused;
-        for (int n = PeopleCount + 1;; ++n) {
+        for (int n = PeopleCount + 1; n <= MaxPeople; ++n) {
             bool all = true;
             ForEachPersonValue(
                 unused, n, [&](const auto& bound) { all = all && reg.DeleteValue(bound.Name); });

@@ -22,16 +22,20 @@ TWindowBounds LoadBounds(TRegistry& reg); // bounds and Hidden; call only when S
 // The bounds as stored, or the defaults; nothing else is read or changed.
 TWindowBounds StoredBounds(TRegistry& reg);
 // OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat (an empty one stands for the default) and
-// the planning hours.
-void LoadSettings(TRegistry& reg);
+// the planning hours. Planning hours that cannot all be used are left in the store as they
+// are (see PlanningFallback) and a text for the user says so.
+std::optional<QString> LoadSettings(TRegistry& reg);
 // PeopleCount. A count that is missing while people are stored, not a number, negative or
 // above MaxPeople is damaged: the people stored one after another from slot 1 are counted
-// instead, and a text for the user says so.
+// instead, and a text for the user says so. So it does for people stored beyond MaxPeople,
+// who are not loaded and never deleted.
 std::optional<QString> LoadPeopleCount(TRegistry& reg);
 // Person n's five values. A value that cannot be read takes its default ("", 0, true) and
 // the text of its failure is returned, so one damaged value never costs the other people.
 std::optional<QString> LoadPerson(TRegistry& reg, int n);
 
 // Writes the whole shared state into the open program key, with the window bounds when
-// they are to be remembered, and deletes the values of people beyond the list.
+// they are to be remembered, and deletes the values of people beyond the list (up to
+// MaxPeople). A person's optional value the store holds in a form that cannot be read is
+// kept until the person has that value again.
 void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds);

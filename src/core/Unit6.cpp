@@ -19,6 +19,7 @@ int Delay = 0;
 int DelayM = 0;
 QString DFormat;
 TWorkHours DefaultWorkHours;
+std::optional<TWorkHours> PlanningFallback;
 
 void ResetSharedState() {
     People = TPeopleTable();
@@ -27,6 +28,7 @@ void ResetSharedState() {
     Delay = DelayM = 0;
     DFormat.clear();
     DefaultWorkHours = StandardWorkHours;
+    PlanningFallback.reset();
 }
 
 double PersonOffset(const TPerson& person) {
@@ -73,8 +75,8 @@ void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
 
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock) {
     if (const TZoneOffsets* zone = PersonZone(person))
-        return UtcDateTime(clock.UtcMSecs) + zone->OffsetAt(clock.UtcMSecs) / 86400.0;
-    return clock.Local + PersonOffset(person);
+        return UtcDateTime(clock.UtcMSecs + qint64(zone->OffsetAt(clock.UtcMSecs)) * 1000);
+    return IncDateTime(clock.Local, PersonOffset(person));
 }
 
 int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock) {

@@ -79,6 +79,9 @@ extern int DelayM; // seconds between refreshes while minimised
 extern QString DFormat;
 // The hours planning assumes for people who have none of their own.
 extern TWorkHours DefaultWorkHours;
+// The hours the load fell back on when the stored planning hours could not all be used.
+// While DefaultWorkHours is still these, a save leaves the stored values as they are.
+extern std::optional<TWorkHours> PlanningFallback;
 
 // Puts every variable back to its zero value, as at program start.
 void ResetSharedState();

@@ -27,7 +27,7 @@ bool IsValidWorkHours(const TWorkHours& hours) {
 
 qint64 WallMinutes(TDateTime wall) {
     // A little slack, so that 15:00 computed as 14:59:59.9999 in floating point is 15:00.
-    return static_cast<qint64>(std::floor(wall * MinutesPerDay + 1e-6));
+    return static_cast<qint64>(std::floor(DateTimeToDays(wall) * MinutesPerDay + 1e-6));
 }
 
 int MinuteOfDay(qint64 wallMinute) {

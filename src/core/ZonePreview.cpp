@@ -12,7 +12,7 @@ constexpr qint64 MSecsPerHour = 3'600'000;
 constexpr double UnixEpochDay = 25569.0;
 
 qint64 WallMSecs(TDateTime value) {
-    return std::llround((value - UnixEpochDay) * double(MSecsPerDay));
+    return std::llround((DateTimeToDays(value) - UnixEpochDay) * double(MSecsPerDay));
 }
 
 // A wall time shown as a date-time: the instant plus the side's offset then.

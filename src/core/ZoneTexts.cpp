@@ -37,6 +37,20 @@ NextDifferenceChange(const TZoneOffsets& zone, const TClockReading& clock, int d
     return std::nullopt;
 }
 
+// A stored id as a message shows it: control characters, a NUL among them, are written as
+// \uXXXX, so that nothing after them goes missing from the text.
+QString ShownZoneId(const QString& id) {
+    QString shown;
+    shown.reserve(id.size());
+    for (const QChar c : id) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 } // namespace
 
 QString DifferenceText(int differenceSeconds) {
@@ -56,7 +70,7 @@ QString ZoneSummary(const TPerson& person, const TClockReading& clock) {
                       DifferenceText(difference);
     if (const auto change = NextDifferenceChange(*zone, clock, difference)) {
         const auto [at, after] = *change;
-        const TDateTime theirTime = UtcDateTime(at) + zone->OffsetAt(at) / 86400.0;
+        const TDateTime theirTime = UtcDateTime(at + qint64(zone->OffsetAt(at)) * 1000);
         const QString direction =
             after / 60 == 0 ? QStringLiteral("the same time")
                             : HoursAndMinutes(after) + (after > 0 ? QStringLiteral(" ahead")
@@ -79,7 +93,7 @@ std::optional<QString> UnknownZonesMessage() {
         if (HasOwnZone(person) && !PersonZone(person))
             lines << QStringLiteral("This system does not know the time zone \"%1\" chosen for "
                                     "%2; %2's time follows the stored fixed difference.")
-                         .arg(person.Zone, person.Name);
+                         .arg(ShownZoneId(person.Zone), person.Name);
     }
     if (lines.isEmpty())
         return std::nullopt;

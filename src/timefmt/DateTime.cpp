@@ -70,6 +70,23 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& result
     return true;
 }
 
+double DateTimeToDays(TDateTime value) {
+    // Before day 0: the whole part counts back, the fraction forward from that day.
+    return value >= 0 ? value : 2 * std::trunc(value) - value;
+}
+
+TDateTime DaysToDateTime(double days) {
+    return days >= 0 ? days : 2 * std::floor(days) - days;
+}
+
+TDateTime IncDateTime(TDateTime value, double days) {
+    return DaysToDateTime(DateTimeToDays(value) + days);
+}
+
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
+    return date >= 0 ? date + time : date - time;
+}
+
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime result = 0;
     if (!TryEncodeDate(year, month, day, result))

@@ -32,3 +32,13 @@ void DecodeDateTime(TDateTime value, TDateParts& parts); // fills parts in place
 void DecodeTimeOfDay(TDateTime value, TDateParts& parts);
 
 bool IsLeapYear(int year);
+
+// Before day 0 a value is not a straight line: -1.25 is 29 Dec 1899 06:00, later than -1.0.
+// Sums and differences therefore go through the day count, where that moment is -0.75.
+// Non-finite values stay non-finite.
+double DateTimeToDays(TDateTime value);
+TDateTime DaysToDateTime(double days);
+// The value moved by a number of days, fractions included, on either side of day 0.
+TDateTime IncDateTime(TDateTime value, double days);
+// A date (whole days) and a time of day (from 0 up to 1) as one value.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);

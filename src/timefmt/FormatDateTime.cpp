@@ -119,7 +119,9 @@ qsizetype LongestText(const auto& texts) {
 
 TDateTimeFormat::TDateTimeFormat(QStringView format, const TFormatSettings& settings)
     : settings_(settings) {
-    Compile(format.isEmpty() ? QStringView(u"c") : format, false);
+    if (format.isEmpty())
+        format = u"c";
+    Compile(format.first(std::min(format.size(), MaxCompiledFormatLength)), false);
 }
 
 // The most a step of this kind writes, apart from text held in the format.
@@ -186,14 +188,9 @@ void TDateTimeFormat::Compile(QStringView format, bool insideRegional) {
     bool afterHour = false; // the nearest letter before, outside quotes, was h
     bool twelveHour = false;
     while (p != end) {
-        // A run of the same character, in the same case, is one code.
         const char16_t c = *p;
-        const char16_t* runEnd = p + 1;
-        while (runEnd != end && *runEnd == c)
-            ++runEnd;
-        const qsizetype run = runEnd - p;
-        const int digits = run >= 2 ? 2 : 1;
-
+        // These read on from the character itself, so a run of them is not measured: done for
+        // each of 400,000 '/', that made reading quadratic.
         switch (c) {
         case u'"':
         case u'\'': {
@@ -232,6 +229,18 @@ void TDateTimeFormat::Compile(QStringView format, bool insideRegional) {
             p += std::max<qsizetype>(length, 1);
             continue;
         }
+        default:
+            break;
+        }
+
+        // A run of the same character, in the same case, is one code.
+        const char16_t* runEnd = p + 1;
+        while (runEnd != end && *runEnd == c)
+            ++runEnd;
+        const qsizetype run = runEnd - p;
+        const int digits = run >= 2 ? 2 : 1;
+
+        switch (c) {
         case u'y':
         case u'Y':
             AddStep(Code::Year, run > 2 ? 4 : 2);
@@ -372,6 +381,21 @@ QStringView TDateTimeFormat::Write(const TDateParts& parts, TFormattedText& out)
 QString TDateTimeFormat::Format(TDateTime value) const {
     TFormattedText buffer;
     return Format(value, buffer).toString();
+}
+
+const TDateTimeFormat& TCompiledFormat::Get(const QString& format,
+                                            const TFormatSettings& settings) {
+    // The same text is mostly the same string: comparing its address spares a long compare.
+    const bool sameFormat =
+        (format.constData() == format_.constData() && format.size() == format_.size()) ||
+        format == format_;
+    if (!compiled_ || !sameFormat || !(settings == settings_)) {
+        compiled_.reset();
+        compiled_.emplace(format, settings);
+        format_ = format;
+        settings_ = settings;
+    }
+    return *compiled_;
 }
 
 QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings) {

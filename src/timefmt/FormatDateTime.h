@@ -7,9 +7,13 @@
 #include <QStringView>
 #include <QVarLengthArray>
 #include <array>
+#include <optional>
 
 // The longest text a format gives; the rest is cut.
 constexpr qsizetype MaxFormattedLength = 256;
+// The most of a format that is read: far beyond any real one, and a bound on the cost of
+// one that is not. The rest is ignored, never removed from where the format is kept.
+constexpr qsizetype MaxCompiledFormatLength = 4096;
 using TFormattedText = std::array<char16_t, MaxFormattedLength>;
 
 // A format string (see the date format help text for the codes) read once, to format many
@@ -69,6 +73,19 @@ private:
     bool needsDate_ = false;
     bool needsTime_ = false;
     bool showsSeconds_ = false;
+};
+
+// A format read once and used again while its text and the settings stay the same: the main
+// window refreshes every second, and reading a format is much dearer than writing one.
+class TCompiledFormat {
+public:
+    // The format read under settings, which must outlive the result.
+    const TDateTimeFormat& Get(const QString& format, const TFormatSettings& settings);
+
+private:
+    QString format_;
+    TFormatSettings settings_;
+    std::optional<TDateTimeFormat> compiled_;
 };
 
 // The text of a date-time under a format string; the result holds at most 256 characters.

@@ -21,6 +21,8 @@ struct TFormatSettings {
     std::array<QString, 7> LongDayNames;
     std::array<QString, 12> ShortMonthNames; // January first
     std::array<QString, 12> LongMonthNames;
+
+    friend bool operator==(const TFormatSettings&, const TFormatSettings&) = default;
 };
 
 // The user's settings, read from the system locale at start and again when the system

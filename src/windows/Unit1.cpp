@@ -198,7 +198,7 @@ void TForm1::FormCreate() {
     LoadSavePos(reg);
     if (SavePos)
         SetOuterBounds(LoadBounds(reg));
-    LoadSettings(reg);
+    const std::optional<QString> planningDamage = LoadSettings(reg);
     TrayIcon1->SetActive(Tray);
     const std::optional<QString> countDamage = LoadPeopleCount(reg);
     ApplyOnTop();
@@ -230,6 +230,8 @@ void TForm1::FormCreate() {
         return; // the program is ending: nothing more to ask or tell
     if (countDamage)
         MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
+    if (planningDamage && !endRequested_)
+        MessageDlg(*planningDamage, TMsgDlgType::mtWarning, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
     if (firstFailure && !endRequested_)
         MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
@@ -396,7 +398,7 @@ void TForm1::RefreshMinimised() {
     }
     try {
         const TClockReading now = ReadClock();
-        const TDateTimeFormat format(DFormat, FormatSettings);
+        const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
         TFormattedText time;
         UpdateReachable(now);
         const TPerson& shown = People[rotateIndex_];
@@ -424,7 +426,7 @@ void TForm1::RefreshShown() {
         return;
     QListWidget* list = PeopleList();
     const int selected = list->currentRow();
-    const TDateTimeFormat format(DFormat, FormatSettings);
+    const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
     TFormattedText time;
     for (int i = 1; i <= PeopleCount; ++i) {
         const int row = i - 1;

@@ -134,6 +134,7 @@ private:
     QSize fittedSize_;                     // the least size that shows every text whole
     QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
     TShownLines shownLines_;               // lets an idle refresh skip the list
+    TCompiledFormat shownFormat_;          // DFormat, read again only when it changes
     qint64 reachFrom_ = 0;                 // the states hold from here ...
     qint64 reachUntil_ = 0;                // ... up to here; equal: work them out again
 };

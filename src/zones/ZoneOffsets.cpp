@@ -1,11 +1,74 @@
 #include "ZoneOffsets.h"
 
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <limits>
 
 namespace {
+
+// A name as the database spells one: words of letters, digits, '_', '+' and '-' joined by
+// single '/'s. No dot, so no "..", and nothing that starts at the root.
+bool IsZoneName(QByteArrayView name) {
+    bool wordStart = true;
+    for (const char c : name) {
+        if (c == '/') {
+            if (wordStart)
+                return false;
+            wordStart = true;
+            continue;
+        }
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
+        if (!allowed)
+            return false;
+        wordStart = false;
+    }
+    return !wordStart;
+}
+
+// The zones and links of tzdata's compiled source ("Z name ...", "L target name") and of its
+// "backward" file ("Link target name"): Qt lists only the zones of zone.tab, yet opens the
+// old names too. Windows has neither file; there Qt's own list is the whole answer.
+void AddDatabaseNames(QSet<QByteArray>& ids) {
+    constexpr qint64 MaxListBytes = 4 << 20; // the compiled source is about 110 kB
+    for (const char* folder :
+         {"/usr/share/zoneinfo/", "/usr/lib/zoneinfo/", "/usr/share/lib/zoneinfo/"}) {
+        for (const char* list : {"tzdata.zi", "backward"}) {
+            const QString path = QLatin1String(folder) + QLatin1String(list);
+            const QFileInfo info(path);
+            QFile file(path);
+            if (!info.isFile() || info.size() > MaxListBytes || !file.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : file.read(MaxListBytes).split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                const QByteArray& kind = fields.front();
+                QByteArray name;
+                if ((kind == "Z" || kind == "Zone") && fields.size() >= 2)
+                    name = fields[1];
+                else if ((kind == "L" || kind == "Link") && fields.size() >= 3)
+                    name = fields[2];
+                if (IsZoneName(name))
+                    ids.insert(name);
+            }
+        }
+    }
+}
+
+const QSet<QByteArray>& KnownZoneIds() {
+    static const QSet<QByteArray> ids = [] {
+        QSet<QByteArray> known;
+        for (const QByteArray& id : QTimeZone::availableTimeZoneIds())
+            known.insert(id);
+        AddDatabaseNames(known);
+        return known;
+    }();
+    return ids;
+}
 
 QDateTime Instant(qint64 utcMSecs) {
     return QDateTime::fromMSecsSinceEpoch(utcMSecs, QTimeZone::utc());
@@ -16,7 +79,19 @@ constexpr qint64 MSecsPerHour = 3'600'000;
 
 } // namespace
 
-TZoneOffsets::TZoneOffsets(const QString& id) : id_(id), zone_(id.toUtf8()) {}
+bool IsKnownZoneId(const QString& id) {
+    return !id.isEmpty() && KnownZoneIds().contains(id.toUtf8());
+}
+
+TZoneOffsets::TZoneOffsets(const QString& id) : id_(id) {
+    if (IsKnownZoneId(id))
+        zone_ = QTimeZone(id.toUtf8());
+}
+
+TZoneOffsets TZoneOffsets::SystemZone() {
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    return TZoneOffsets(QString::fromUtf8(id), QTimeZone(id));
+}
 
 int TZoneOffsets::OffsetAt(qint64 utcMSecs) const {
     if (!zone_.isValid())

@@ -9,7 +9,10 @@
 class TZoneOffsets {
 public:
     TZoneOffsets() = default;
+    // An id that IsKnownZoneId refuses gives an unknown zone, and Qt never sees it.
     explicit TZoneOffsets(const QString& id);
+    // The system's own zone, as Qt reads it from the environment.
+    static TZoneOffsets SystemZone();
 
     const QString& Id() const { return id_; }
     // Whether this system's time-zone database knows the id (old names included).
@@ -24,6 +27,8 @@ public:
     QList<int> OffsetsForWallTime(qint64 wallMSecs) const;
 
 private:
+    TZoneOffsets(const QString& id, const QTimeZone& zone) : id_(id), zone_(zone) {}
+
     QString id_;
     QTimeZone zone_;
     // The offset holds from validFrom_ up to, not including, validUntil_.
@@ -31,6 +36,11 @@ private:
     mutable qint64 validUntil_ = 0;
     mutable int offset_ = 0;
 };
+
+// Whether the time-zone database lists the id, as a zone or as an old name linked to one.
+// Checked against the lists alone: Qt builds a file path from the id it is given, so a stored
+// "../../etc/passwd" or a FIFO reached that way must never get there.
+bool IsKnownZoneId(const QString& id);
 
 // The offset as "UTC+05:30", "UTC-03:00", "UTC+00:00".
 QString UtcOffsetText(int offsetSeconds);

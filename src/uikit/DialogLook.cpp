@@ -17,6 +17,10 @@ namespace {
 constexpr int EdgeMargin = 4;
 constexpr int MaxKeptGap = 8;
 
+// The dynamic property that holds a control's designed distance from its container's right
+// edge (see KeepAtRightEdge).
+constexpr char RightEdgeDistance[] = "orbiloRightEdgeDistance";
+
 bool ShowsText(const QWidget* widget) {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
            qobject_cast<const QRadioButton*>(widget);
@@ -112,8 +116,13 @@ void HoldControls(QWidget* container, const std::vector<TPlaced>& controls) {
 
 void FitContainer(QWidget* container) {
     std::vector<TPlaced> controls;
+    std::vector<QWidget*> atRightEdge;
     for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isVisibleTo(container))
+        if (child->isWindow() || !child->isVisibleTo(container))
+            continue;
+        if (child->property(RightEdgeDistance).isValid())
+            atRightEdge.push_back(child);
+        else
             controls.push_back({child, child->geometry()});
     }
     for (const TPlaced& control : controls) {
@@ -125,9 +134,16 @@ void FitContainer(QWidget* container) {
     }
     MoveNeighbours(controls);
     HoldControls(container, controls);
+    for (QWidget* control : atRightEdge)
+        control->move(container->width() - control->property(RightEdgeDistance).toInt(),
+                      control->y());
 }
 
 } // namespace
+
+void KeepAtRightEdge(QWidget* control) {
+    control->setProperty(RightEdgeDistance, control->parentWidget()->width() - control->x());
+}
 
 void FitToTexts(QWidget* window) {
     FitContainer(window);

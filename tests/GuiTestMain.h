@@ -18,10 +18,12 @@ template <typename... Suites> int RunSuites(int argc, char* argv[]) {
 
 // main() for a suite of the windows: under the program's own application object, which shows
 // an exception escaping a handler in its error box and carries the title and the minimise
-// reports the windows rely on; offscreen, so no test depends on a display.
+// reports the windows rely on; offscreen, so no test depends on a display (with the options
+// the run gives it, such as its screens).
 #define ORBILO_GUI_TEST_MAIN(...)                                                                  \
     int main(int argc, char* argv[]) {                                                             \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen:"))                    \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         TApplication app(argc, argv);                                                              \
         return RunSuites<__VA_ARGS__>(argc, argv);                                                 \
     }

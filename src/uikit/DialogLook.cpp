@@ -1,5 +1,6 @@
 #include "DialogLook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -166,6 +167,31 @@ void UseDialogFont(QWidget* window) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     window->setFont(font);
+}
+
+void KeepInsideScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QSize frame = window->frameGeometry().size() - window->size();
+    if (frame.isNull()) {
+        for (const QWidget* shown : QApplication::topLevelWidgets()) {
+            const QSize extra = shown->frameGeometry().size() - shown->size();
+            if (shown != window && shown->isVisible() && !extra.isNull()) {
+                frame = extra;
+                break;
+            }
+        }
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size() + frame;
+    const auto inside = [](int start, int length, int low, int room) {
+        return length >= room ? low : std::clamp(start, low, low + room - length);
+    };
+    const QPoint place(inside(window->x(), outer.width(), area.left(), area.width()),
+                       inside(window->y(), outer.height(), area.top(), area.height()));
+    if (place != window->pos())
+        window->move(place);
 }
 
 void CentreOnScreen(QWidget* window) {

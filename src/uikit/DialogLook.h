@@ -29,3 +29,8 @@ void FitDialogToTexts(QWidget* dialog);
 
 // Puts a window in the middle of the screen it is on.
 void CentreOnScreen(QWidget* window);
+
+// Moves a window as little as needed for the whole of it, frame and all, to lie in the
+// available area of its screen; to the area's top left along a side where it is larger.
+// Before the window is framed, the frame of a window shown already stands in for its own.
+void KeepInsideScreen(QWidget* window);

@@ -147,7 +147,9 @@ void DrawEmptyListHint(QListWidget* list, const QString& hint) {
     const QColor base = palette.color(QPalette::Base);
     constexpr int Margin = 8;
     QPainter painter(viewport);
-    painter.setPen(ReadableOn(palette.color(QPalette::PlaceholderText), base));
+    // The placeholder colour is often the text's, half transparent: judged as drawn on the base.
+    const QColor placeholder = palette.color(QPalette::PlaceholderText);
+    painter.setPen(ReadableOn(Mix(base, placeholder, placeholder.alphaF()), base));
     painter.drawText(viewport->rect().adjusted(Margin, Margin, -Margin, -Margin),
                      Qt::AlignCenter | Qt::TextWordWrap, hint);
 }

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(TCityMatch)
+
 class TestCitySearch : public QObject {
     Q_OBJECT
 
@@ -93,6 +95,92 @@ private Q_SLOTS:
         QCOMPARE(matches.first().ZoneId, zone);
     }
 
+    // The row a person's place is first looked for by, as the list shows it: a city named
+    // so comes first, most people first; a country or a zone's usual abbreviation when no
+    // city is called that. No city is listed for another name of it while some place matches
+    // by name.
+    void firstRow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("New York") << u"New York"_s << u"New York City, United States — UTC−05:00"_s
+                                  << u"America/New_York"_s << true;
+        QTest::newRow("Sao Paulo") << u"Sao Paulo"_s << u"São Paulo, Brazil — UTC−03:00"_s
+                                   << u"America/Sao_Paulo"_s << true;
+        QTest::newRow("Pune") << u"Pune"_s << u"Pune, India — UTC+05:30"_s << u"Asia/Kolkata"_s
+                              << true;
+        QTest::newRow("Londn") << u"Londn"_s << u"London, United Kingdom — UTC+00:00"_s
+                               << u"Europe/London"_s << false;
+        QTest::newRow("Kathmandu")
+            << u"Kathmandu"_s << u"Kathmandu, Nepal — UTC+05:45"_s << u"Asia/Kathmandu"_s << true;
+        QTest::newRow("Apia") << u"Apia"_s << u"Apia, Samoa — UTC+13:00"_s << u"Pacific/Apia"_s
+                              << true;
+        QTest::newRow("UTC") << u"UTC"_s << u"UTC — UTC+00:00"_s << u"UTC"_s << true;
+        QTest::newRow("EST") << u"EST"_s << u"United States, Eastern (most areas) — UTC−05:00"_s
+                             << u"America/New_York"_s << true;
+        QTest::newRow("India") << u"India"_s << u"India — UTC+05:30"_s << u"Asia/Kolkata"_s << true;
+    }
+    void firstRow() {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, zone);
+        QFETCH(bool, byName);
+        const QDateTime winter(QDate(2024, 1, 15), QTime(12, 0), Qt::UTC);
+        const QList<TCityMatch> matches = builtIn_.Find(typed);
+        QVERIFY(!matches.isEmpty());
+        QCOMPARE(CityMatchLine(matches.first(), winter), line);
+        QCOMPARE(matches.first().ZoneId, zone);
+        if (!byName)
+            return;
+        // Case, accents and separators aside, every city listed has the text in its name.
+        const auto fold = [](const QString& text) {
+            QString folded;
+            for (QChar c : text.normalized(QString::NormalizationForm_KD).toCaseFolded())
+                if (c.category() != QChar::Mark_NonSpacing)
+                    folded += c == u'-' || c == u'_' ? u' ' : c;
+            return folded;
+        };
+        for (const TCityMatch& match : matches)
+            QVERIFY2(match.Name.isEmpty() || fold(match.Name).contains(fold(typed)),
+                     qPrintable(match.City));
+    }
+
+    // A row is the place, its country and its offset, cut at the end when too long; the
+    // tooltip has the whole place and the zone.
+    void rowTexts_data() {
+        const QDateTime winter(QDate(2024, 1, 15), QTime(12, 0), Qt::UTC);
+        const QDateTime summer(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC);
+        QTest::addColumn<TCityMatch>("match");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("line");
+        const TCityMatch newYork{u"New York City, New York, United States"_s, u"America/New_York"_s,
+                                 8175133, u"New York City"_s, u"United States"_s};
+        QTest::newRow("behind") << newYork << winter
+                                << u"New York City, United States — UTC−05:00"_s;
+        QTest::newRow("summer time")
+            << newYork << summer << u"New York City, United States — UTC−04:00"_s;
+        QTest::newRow("half hour behind")
+            << TCityMatch{u"St. John's, Newfoundland and Labrador, Canada"_s, u"America/St_Johns"_s,
+                          99182, u"St. John's"_s, u"Canada"_s}
+            << winter << u"St. John's, Canada — UTC−03:30"_s;
+        QTest::newRow("zone of a country")
+            << TCityMatch{u"India"_s, u"Asia/Kolkata"_s, 0, QString(), u"India"_s} << winter
+            << u"India — UTC+05:30"_s;
+        QTest::newRow("city of no country")
+            << TCityMatch{u"Nowhere"_s, u"UTC"_s, 0, u"Nowhere"_s, QString()} << winter
+            << u"Nowhere — UTC+00:00"_s;
+        QTest::newRow("unknown zone")
+            << TCityMatch{u"Nowhere"_s, u"Mars/Olympus"_s, 0, u"Nowhere"_s, QString()} << winter
+            << u"Nowhere"_s;
+    }
+    void rowTexts() {
+        QFETCH(TCityMatch, match);
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, line);
+        QCOMPARE(CityMatchLine(match, instant), line);
+    }
+
     void noMatch_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("empty") << QString();
@@ -126,17 +214,22 @@ private Q_SLOTS:
             QVERIFY2(!matches.mid(0, i).contains(matches[i]), qPrintable(matches[i].City));
     }
 
-    // Match quality comes before population, cities before zones: each rule flips here the
-    // order that population alone would give.
+    // Match quality comes before population, cities before zones of the same rank (a zone's
+    // id counts as another name of it): each rule flips here the order that population alone
+    // would give. Cities found only by another name are listed only when nothing is found
+    // by name.
     void rankOrder_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("all ranks")
-            << u"oak"_s
-            << QStringList{u"Oak"_s,        u"Oakland Islands"_s, u"Port Oakes"_s, u"Oakland"_s,
-                           u"Smallfield"_s, u"Big Oakton"_s,      u"Riverside"_s};
-        QTest::newRow("word in a name before word in another")
-            << u"elm"_s << QStringList{u"Twin Elms"_s, u"Northgate"_s, u"Southgate"_s};
+        QTest::newRow("all ranks") << u"oak"_s
+                                   << QStringList{u"Oak"_s, u"Port Oakes"_s, u"Oakland"_s,
+                                                  u"Oakland Islands"_s, u"Big Oakton"_s};
+        QTest::newRow("a word in a name leaves out other names")
+            << u"elm"_s << QStringList{u"Twin Elms"_s};
+        QTest::newRow("nothing by name: other names")
+            << u"old"_s << QStringList{u"Northgate"_s, u"Southgate"_s, u"Riverside"_s};
+        QTest::newRow("nothing by name: a whole other name")
+            << u"oak hill"_s << QStringList{u"Smallfield"_s};
     }
     void rankOrder() {
         QFETCH(QString, typed);
@@ -160,7 +253,7 @@ private Q_SLOTS:
         QTest::newRow("zone ids") << true << u"America"_s;
         QTest::newRow("other names") << true << u"spring"_s;
         QTest::newRow("all ranks") << false << u"oak"_s;
-        QTest::newRow("words after other names") << false << u"elm"_s;
+        QTest::newRow("other names only") << false << u"old"_s;
     }
     void fewerAreTheBestOfMore() {
         QFETCH(bool, builtIn);

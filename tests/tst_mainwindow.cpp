@@ -5,6 +5,7 @@
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
 #include "MessageDlg.h"
+#include "PeopleRows.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -390,6 +391,141 @@ private Q_SLOTS:
         else
             QVERIFY2(screen.contains(placed),
                      qPrintable(u"at %1,%2"_s.arg(placed.x()).arg(placed.y())));
+    }
+
+    // Placed at the size the window will have, never below its least size, and with its
+    // frame: a window brought back from off every screen comes back whole.
+    void storedBoundsComeBackWhole_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("far right and below") << QRect(3000, 2000, 288, 203);
+        QTest::newRow("far off, smaller than the window can be") << QRect(3000, 2000, 100, 60);
+        QTest::newRow("above and left, smaller") << QRect(-3000, -2000, 100, 60);
+        QTest::newRow("a sliver seen, smaller") << QRect(-250, -150, 100, 60);
+    }
+    void storedBoundsComeBackWhole() {
+        QFETCH(QRect, stored);
+        const auto dword = [](int value) {
+            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
+        };
+        Start(QString(ThreePeople)
+                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
+              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
+                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
+                       dword(stored.height())));
+        form->Timer1Timer(nullptr); // the frame is known now
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect placed = form->frameGeometry();
+        QVERIFY(form->width() >= form->minimumWidth());
+        QVERIFY(form->height() >= form->minimumHeight());
+        QVERIFY2(screen.contains(placed), qPrintable(u"at %1,%2 %3x%4 on %5x%6"_s.arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())
+                                                         .arg(screen.width())
+                                                         .arg(screen.height())));
+    }
+
+    // Every kind of line reads well, in the theme's colours and under a pale highlight:
+    // the text, measured where it is drawn, keeps 4.5:1 against the line's background. The
+    // people outside their hours (Ben, Chen) carry the moon, and nobody else.
+    void linesReadWell_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("paleHighlight");
+        for (const bool pale : {false, true}) {
+            const QString palette = pale ? u", pale highlight"_s : QString();
+            QTest::newRow(qPrintable(u"normal"_s + palette)) << 0 << false << pale;
+            QTest::newRow(qPrintable(u"out of hours"_s + palette)) << 1 << false << pale;
+            QTest::newRow(qPrintable(u"selected"_s + palette)) << 0 << true << pale;
+            QTest::newRow(qPrintable(u"selected out of hours"_s + palette)) << 2 << true << pale;
+        }
+    }
+    void linesReadWell() {
+        QFETCH(int, row);
+        QFETCH(bool, selected);
+        QFETCH(bool, paleHighlight);
+        Start(ThreePeople);
+        QListWidget* list = form->PeopleList();
+        if (paleHighlight) {
+            QPalette pale = list->palette();
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                pale.setColor(group, QPalette::Highlight, QColor(0xcc, 0xe8, 0xff));
+                pale.setColor(group, QPalette::HighlightedText, Qt::white);
+            }
+            list->setPalette(pale);
+        }
+        // Large and without smoothing, so the strokes of the text show its colour whole.
+        QFont large = list->font();
+        large.setPixelSize(40);
+        large.setStyleStrategy(QFont::NoAntialias);
+        list->setFont(large);
+        list->setCurrentRow(selected ? row : -1);
+        if (!selected)
+            list->clearSelection();
+        form->Timer2Timer(nullptr);
+        QCOMPARE(Lines().at(row), (QStringList{u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
+                                               u"Chen in Perth = 21:35"_s})
+                                      .at(row));
+        for (int line = 0; line < list->count(); ++line)
+            QCOMPARE(!list->item(line)->icon().isNull(), line != 0);
+
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect place = list->visualItemRect(list->item(row)).intersected(image.rect());
+        QVERIFY(place.height() > 20);
+        // The line's background at its corner, clear of the moon and of any focus frame.
+        const QColor background = image.pixelColor(place.left() + 2, place.top() + 2);
+        // The text's colour is where it contrasts most: the moon lies left of the text.
+        double contrast = 1;
+        for (int y = place.top() + 2; y < place.bottom() - 1; ++y)
+            for (int x = place.left() + list->iconSize().width() + 6; x < place.right() - 1; ++x)
+                contrast = std::max(contrast, ContrastRatio(image.pixelColor(x, y), background));
+        QVERIFY2(contrast >= ReadableContrast, qPrintable(u"contrast %1:1"_s.arg(contrast)));
+    }
+
+    // The colours a line gets from any palette: the text keeps 4.5:1 against its background,
+    // in the active and the inactive window, and a line outside the hours is set apart from
+    // the others by its colour too where the palette leaves room for it.
+    void lineColoursFromThePalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("the application's") << QApplication::palette();
+        QPalette pale = QApplication::palette();
+        pale.setColor(QPalette::Highlight, QColor(0xcc, 0xe8, 0xff));
+        pale.setColor(QPalette::HighlightedText, Qt::white);
+        QTest::newRow("pale highlight, light text") << pale;
+        QPalette mid = QApplication::palette();
+        mid.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+        mid.setColor(QPalette::HighlightedText, Qt::white);
+        QTest::newRow("middle blue highlight, white text") << mid;
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+        dark.setColor(QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+        QTest::newRow("dark") << dark;
+        QPalette grey = QApplication::palette();
+        grey.setColor(QPalette::Base, QColor(0xa0, 0xa0, 0xa0));
+        grey.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+        QTest::newRow("grey on grey") << grey;
+    }
+    void lineColoursFromThePalette() {
+        QFETCH(QPalette, palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (const bool outside : {false, true}) {
+                for (const bool selected : {false, true}) {
+                    const TRowColours colours = PeopleRowColours(palette, group, outside, selected);
+                    const double contrast = ContrastRatio(colours.Text, colours.Background);
+                    QVERIFY2(contrast >= ReadableContrast,
+                             qPrintable(u"group %1, outside %2, selected %3: %4:1"_s.arg(group)
+                                            .arg(outside)
+                                            .arg(selected)
+                                            .arg(contrast)));
+                }
+            }
+            const TRowColours plain = PeopleRowColours(palette, group, false, false);
+            const TRowColours outside = PeopleRowColours(palette, group, true, false);
+            if (ContrastRatio(plain.Text, plain.Background) > MutedContrast + 1)
+                QVERIFY(outside.Text != plain.Text);
+        }
     }
 
     void pauseTogglesTimersAndLabel() {

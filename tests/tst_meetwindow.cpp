@@ -78,14 +78,17 @@ class TestMeetWindow : public TGuiTestBase {
                                                                                  : Qt::Unchecked);
     }
     QListWidgetItem* Line(int row) const { return form->PeopleList()->item(row); }
-    // Which people's lines are drawn muted and which People menu entries are marked.
+    // Which people's lines and People menu entries carry the moon ("m"). The entries stay
+    // enabled, so the keyboard reaches them.
     QString Muted() const {
         QString marks;
         const QList<QAction*> entries = form->PeopleSubmenu->actions();
         for (int row = 0; row < PeopleCount; ++row) {
-            const bool muted = Line(row)->data(Qt::ForegroundRole).isValid();
-            // A line and its menu entry that disagree show as "?".
-            marks += muted != entries.at(row)->isEnabled() ? (muted ? u'm' : u'-') : u'?';
+            const bool muted = !Line(row)->icon().isNull();
+            const bool entryMarked = !entries.at(row)->icon().isNull();
+            // A line and its menu entry that disagree, or a disabled entry, show as "?".
+            marks +=
+                muted == entryMarked && entries.at(row)->isEnabled() ? (muted ? u'm' : u'-') : u'?';
         }
         return marks;
     }
@@ -161,7 +164,8 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
     const QPoint at = form->PeopleList()->visualItemRect(Line(1)).center();
     QHelpEvent ask(QEvent::ToolTip, at, lines->mapToGlobal(at));
     QApplication::sendEvent(lines, &ask);
-    QCOMPARE(QToolTip::text(), u"outside working hours (9:00–17:00), back in 6 h 0 min"_s);
+    QCOMPARE(QToolTip::text(),
+             u"6 h behind you\noutside working hours (9:00–17:00), back in 6 h 0 min"_s);
 }
 
 void TestMeetWindow::menusOpenTheWindow() {

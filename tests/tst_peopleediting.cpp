@@ -7,6 +7,7 @@
 #include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
+#include "ShownTexts.h"
 #include "Timer.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -248,6 +249,44 @@ private Q_SLOTS:
         QCOMPARE(PeopleNames(), u"AnnaBZoeYan"_s);
         QCOMPARE(form2->result(), int(QDialog::Accepted));
         QVERIFY(form2->isHidden());
+    }
+
+    // After Add, typing goes into the new person's name, over the placeholder. Bound to
+    // nobody (after Remove, or over an empty list) the editing fields take no input.
+    void addFocusesTheNameAndNobodyBoundDisablesTheEditor() {
+        const auto editorEnabled = [this] {
+            QString states;
+            for (QWidget* field : std::initializer_list<QWidget*>{
+                     form2->NameBox(), form2->LocationBox(), form2->HoursBox(), form2->MinutesBox(),
+                     form2->AheadButton(), form2->TimeZoneButton(), form2->ZoneSearchBox(),
+                     form2->OwnHoursBox()})
+                states += field->isEnabled() ? u'+' : u'-';
+            return states;
+        };
+        Open2();
+        QCOMPARE(editorEnabled(), u"--------"_s); // an empty list
+        form2->AddButton()->click();
+        QCOMPARE(editorEnabled(), u"++++++++"_s);
+        QCOMPARE(form2->focusWidget(), form2->NameBox());
+        QCOMPARE(form2->NameBox()->selectedText(), u"<NewPerson>"_s);
+        QTest::keyClicks(form2->focusWidget(), u"Zoe"_s);
+        QCOMPARE(form2->NameBox()->text(), u"Zoe"_s);
+        form2->AddButton()->click();
+        QCOMPARE(People[1].Name, u"Zoe"_s);
+        QCOMPARE(form2->focusWidget(), form2->NameBox());
+
+        form2->RemoveButton()->click();
+        QVERIFY(List2()->selectedItems().isEmpty());
+        QCOMPARE(editorEnabled(), u"--------"_s);
+        QTest::keyClicks(form2->NameBox(), u"lost"_s);
+        QCOMPARE(form2->NameBox()->text(), QString());
+        // Remove with nobody chosen still says so.
+        ForgetBoxes();
+        form2->RemoveButton()->click();
+        QCOMPARE(Boxes(), QStringList({u"error: Oops! You need to choose a person to remove."_s}));
+        ClickLine(0);
+        QCOMPARE(editorEnabled(), u"++++++++"_s);
+        QCOMPARE(form2->NameBox()->text(), u"Zoe"_s);
     }
 
     // Whatever an earlier removal left in the slot is overwritten by Add's defaults.
@@ -666,14 +705,17 @@ private Q_SLOTS:
         ClickLine(1);
         QTest::keyClicks(form2->ZoneSearchBox(), u"Pune"_s);
         QVERIFY(form2->ZoneMatchList()->count() > 0);
-        QVERIFY(form2->ZoneMatchList()->item(0)->text().startsWith(
+        // The row is short, cut at its end; the whole place and the zone are in its tooltip.
+        QCOMPARE(form2->ZoneMatchList()->item(0)->text(), u"Pune, India \u2014 UTC+05:30"_s);
+        QCOMPARE(form2->ZoneMatchList()->textElideMode(), Qt::ElideRight);
+        QVERIFY(form2->ZoneMatchList()->item(0)->toolTip().startsWith(
             u"Pune, Maharashtra, India \u2014 Asia/Kolkata (UTC+05:30)"_s));
         QTest::keyClick(form2->ZoneSearchBox(), Qt::Key_Return);
         QVERIFY(form2->TimeZoneButton()->isChecked());
         QCOMPARE(form2->ZoneLabel()->text(), u"Asia/Kolkata"_s);
         QCOMPARE(Editor(), u"B|Pune|5|30|Ahead"_s);
         QCOMPARE(Their(), u"19:35"_s);
-        QCOMPARE(form2->ZoneSummaryLabel()->text(), u"UTC+05:30, 5:30 ahead of you"_s);
+        QCOMPARE(form2->ZoneSummaryLabel()->text(), u"UTC+05:30, 5 h 30 min ahead of you"_s);
         QVERIFY(!form2->HoursBox()->isEnabled());
 
         form2->NameBox()->setText(u"Bo"_s); // the zone goes with the new name
@@ -917,6 +959,43 @@ class TestListRebuild : public TGuiTestBase {
     }
 
 private Q_SLOTS:
+    // An empty main list says how to fill it, drawn in the list (no line of it), until
+    // somebody is added.
+    void emptyListShowsAHint() {
+        auto* list = form->PeopleList();
+        // Pixels drawn in the band across the middle of the list, where no line of one
+        // person reaches.
+        const auto inked = [list] {
+            const QImage image = list->viewport()->grab().toImage();
+            const QColor base = image.pixelColor(1, image.height() - 2);
+            int count = 0;
+            for (int y = image.height() / 2 - 6; y <= image.height() / 2 + 6; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) != base ? 1 : 0;
+            return count;
+        };
+        WithModal([&] { form->ListButton()->click(); },
+                  [&] {
+                      for (int left = 2; left > 0; --left) {
+                          form2->PersonList()->setCurrentRow(0);
+                          form2->RemoveButton()->click();
+                      }
+                      form2->CloseButton()->click();
+                  });
+        QCOMPARE(PeopleCount, 0);
+        QCOMPARE(list->count(), 0);
+        QVERIFY2(inked() > 20, "no hint in the empty list");
+        QCOMPARE(EmptyListHint(), u"No people yet. Click List Management to add someone."_s);
+
+        WithModal([&] { form->ListButton()->click(); },
+                  [&] {
+                      form2->AddButton()->click();
+                      form2->CloseButton()->click();
+                  });
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(inked(), 0);
+    }
+
     void addingReachesListSubmenuAndStore_data() {
         QTest::addColumn<bool>("fromPopup");
         QTest::newRow("List Management button") << false;

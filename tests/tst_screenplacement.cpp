@@ -54,6 +54,30 @@ private Q_SLOTS:
         QFETCH(QRect, placed);
         QCOMPARE(PlaceOnScreens(bounds, screens), placed);
     }
+
+    // A window brought back is moved wholly inside the screen once its frame is known.
+    void moveInside_data() {
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("moved");
+        const QRect laptop(0, 0, 1280, 800);
+        QTest::newRow("inside: stays")
+            << QRect(100, 80, 320, 290) << laptop << QRect(100, 80, 320, 290);
+        QTest::newRow("1 px past the right, 20 below the bottom")
+            << QRect(961, 560, 320, 260) << laptop << QRect(960, 540, 320, 260);
+        QTest::newRow("above and left")
+            << QRect(-5, -30, 320, 290) << laptop << QRect(0, 0, 320, 290);
+        QTest::newRow("below a panel at the top")
+            << QRect(10, 0, 320, 290) << QRect(0, 27, 1280, 773) << QRect(10, 27, 320, 290);
+        QTest::newRow("taller than the screen: the title in reach")
+            << QRect(100, 300, 320, 900) << laptop << QRect(100, 0, 320, 900);
+    }
+    void moveInside() {
+        QFETCH(QRect, bounds);
+        QFETCH(QRect, area);
+        QFETCH(QRect, moved);
+        QCOMPARE(MoveInside(bounds, area), moved);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenPlacement)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -227,6 +228,43 @@ private Q_SLOTS:
         QCOMPARE(DFormat, u"h:mm"_s);
     }
 
+    // What is typed is taken as typed, even the start of a preset; a preset picked from the
+    // list is taken whole.
+    void dateFormatTakesWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("start of a preset") << u"h:mm"_s << -1 << u"h:mm"_s;
+        QTest::newRow("start of a preset in capitals") << u"HH:MM"_s << -1 << u"HH:MM"_s;
+        QTest::newRow("start of another preset") << u"d/m/y"_s << -1 << u"d/m/y"_s;
+        QTest::newRow("picked from the list") << QString() << 3 << u"h:mm:ssam/pm (d/m/y)"_s;
+    }
+    void dateFormatTakesWhatIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(int, preset);
+        QFETCH(QString, taken);
+        RunSettings([&] {
+            WhenModal([&](QWidget* dialog) {
+                QComboBox* box = As<TOKRightDlg1>(dialog)->FormatBox();
+                QCOMPARE(box->count(), 7);
+                if (preset >= 0) {
+                    box->setCurrentIndex(preset);
+                } else {
+                    box->setFocus();
+                    box->lineEdit()->selectAll();
+                    QTest::keyClicks(box->lineEdit(), typed);
+                    QTest::keyClick(box->lineEdit(), Qt::Key_Return); // the box takes it
+                }
+                QCOMPARE(box->currentText(), taken);
+                Click(dialog, &TOKRightDlg1::OkButton);
+            });
+            settings->DateFormatButton()->click();
+            Click(settings.get(), &TForm4::OkButton);
+        });
+        QCOMPARE(DFormat, taken);
+        QCOMPARE(dateFormat->FormatBox()->itemText(5), u"h:mm"_s); // the presets stay
+    }
+
     void emptyDateFormatGivesNoHint() {
         DFormat.clear();
         RunSettings([&] {
@@ -258,11 +296,55 @@ private Q_SLOTS:
                 Click(window, &TForm10::CloseButton);
             });
             QWidget* corner = settings->ExtrasCorner();
-            QCOMPARE(corner->geometry(), QRect(280, 0, 25, 17));
+            // As designed (280, 0, 25, 17 in a window 302 wide), from the right edge of the
+            // window as fitted to its texts.
+            QCOMPARE(corner->geometry(), QRect(settings->width() - 302 + 280, 0, 25, 17));
             QTest::mouseRelease(corner, Qt::RightButton, {}, QPoint(3, 3));
             QCOMPARE(shown, u"5/03/2024 14:07:09"_s);
             Click(settings.get(), &TForm4::CancelButton);
         });
+    }
+
+    // However wide the texts make the window, the corner stays in it, reaching 3 pixels past
+    // the right edge, and a release at the window's top right pixel opens the extras.
+    void cornerStaysInTheCorner_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("as designed") << QString() << 0;
+        QTest::newRow("a longer text") << u"Update Interval while the list is shown"_s << 0;
+        QTest::newRow("a much longer text")
+            << u"Update Interval while the list is shown on this screen, in seconds"_s << 0;
+        QTest::newRow("a larger font") << QString() << 16;
+    }
+    void cornerStaysInTheCorner() {
+        QFETCH(QString, label);
+        QFETCH(int, fontPixels);
+        if (!label.isEmpty())
+            settings->IntervalLabel()->setText(label);
+        if (fontPixels > 0) {
+            QFont font = settings->font();
+            font.setPixelSize(fontPixels);
+            settings->setFont(font);
+        }
+        bool opened = false;
+        RunSettings([&] {
+            if (!label.isEmpty() || fontPixels > 0)
+                QVERIFY2(settings->width() > 302, "the window was not made wider");
+            QWidget* corner = settings->ExtrasCorner();
+            QCOMPARE(corner->size(), QSize(25, 17));
+            QCOMPARE(corner->y(), 0);
+            QCOMPARE(corner->geometry().right(), settings->width() - 1 + 3);
+            const QPoint topRight(settings->width() - 1, 0);
+            QCOMPARE(settings->childAt(topRight), corner);
+            WhenModal([&](QWidget* window) {
+                opened = window == extras.get();
+                Click(window, &TForm10::CloseButton);
+            });
+            QTest::mouseRelease(corner, Qt::LeftButton, {},
+                                corner->mapFrom(settings.get(), topRight));
+            Click(settings.get(), &TForm4::CancelButton);
+        });
+        QVERIFY(opened);
     }
 
     void okAppliesEverySetting() {

@@ -182,6 +182,44 @@ private Q_SLOTS:
         shown->hide();
     }
 
+    // On the screen the run gives (CTest: 1280 x 800, at the run's scale), each window opens
+    // with its frame inside the screen's available area and every button inside the window.
+    void windowsFitTheScreen_data() {
+        QTest::addColumn<QString>("window");
+        for (const QString& name : {u"settings"_s, u"people"_s, u"reorder"_s, u"time preview"_s,
+                                    u"date format"_s, u"extras"_s, u"about"_s})
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void windowsFitTheScreen() {
+        QFETCH(QString, window);
+        QWidget* shown = Window(window);
+        if (qEnvironmentVariable("QT_QPA_PLATFORM").contains(u"configfile="_s)) {
+            const QSizeF pixels =
+                QSizeF(shown->screen()->geometry().size()) * shown->devicePixelRatioF();
+            QVERIFY2(qAbs(pixels.width() - 1280) < 2 && qAbs(pixels.height() - 800) < 2,
+                     "not the screen of 1280 x 800 the run asks for");
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QRect area = shown->screen()->availableGeometry();
+        const QRect frame = shown->frameGeometry();
+        // Known and not mended yet: List Management, laid out 712 pixels wide, is wider than
+        // the screen at twice the scale; it needs a layout that wraps or scrolls.
+        if (window == u"people"_s && frame.width() > area.width())
+            QEXPECT_FAIL("people", "List Management is wider than the screen at this scale",
+                         Continue);
+        QVERIFY2(area.contains(frame),
+                 qPrintable(u"%1 on %2"_s.arg(Describe(frame), Describe(area))));
+        for (const QPushButton* button : shown->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(shown))
+                continue;
+            const QRect place(button->mapTo(shown, QPoint(0, 0)), button->size());
+            QVERIFY2(shown->rect().contains(place),
+                     qPrintable(button->objectName() + u" "_s + Describe(place)));
+        }
+        shown->hide();
+    }
+
     // On a small window laid out by hand: a caption too narrow for its text pushes the value
     // beside it along, a check box too narrow for its text widens its group box and the
     // window, a title too high pushes the row below it down, and what lies elsewhere stays.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void zoneFilesOutsideTheDatabaseAreNeverOpened();
     void summary_data();
     void summary();
+    void fixedDifferenceToolTip_data();
+    void fixedDifferenceToolTip();
     void fixedDifferenceForOlderVersions_data();
     void fixedDifferenceForOlderVersions();
     void preview_data();
@@ -193,7 +196,7 @@ void TestZones::zoneThatDoesNotApply() {
     UpdateFixedDifference(People[1], clock);
     QCOMPARE(People[1].DiffH, 2);
     QCOMPARE(People[1].Zone, zone);
-    QCOMPARE(PersonToolTip(People[1], clock), QString());
+    QCOMPARE(PersonToolTip(People[1], clock), u"2 h 30 min behind you"_s);
 }
 
 // A stored id reaches Qt only when the database lists it, as a zone or as an old name.
@@ -258,25 +261,25 @@ void TestZones::summary_data() {
     QTest::addColumn<QString>("summary");
     QTest::newRow("Oslo from UTC, change within two weeks")
         << QByteArray("UTC") << u"Europe/Oslo"_s << u"2026-03-20T12:00:00Z"_s
-        << u"UTC+01:00, 1:00 ahead of you\nchanges to 2:00 ahead on Sun 29 Mar 03:00"_s;
+        << u"UTC+01:00, 1 h ahead of you\nchanges to 2 h ahead on Sun 29 Mar 03:00"_s;
     QTest::newRow("Oslo from UTC, change too far off")
         << QByteArray("UTC") << u"Europe/Oslo"_s << u"2026-03-01T12:00:00Z"_s
-        << u"UTC+01:00, 1:00 ahead of you"_s;
+        << u"UTC+01:00, 1 h ahead of you"_s;
     QTest::newRow("New York from Oslo, their change")
         << QByteArray("Europe/Oslo") << u"America/New_York"_s << u"2026-03-05T12:00:00Z"_s
-        << u"UTC-05:00, 6:00 behind you\nchanges to 5:00 behind on Sun 8 Mar 03:00"_s;
+        << u"UTC-05:00, 6 h behind you\nchanges to 5 h behind on Sun 8 Mar 03:00"_s;
     QTest::newRow("New York from Oslo, our change")
         << QByteArray("Europe/Oslo") << u"America/New_York"_s << u"2026-03-20T12:00:00Z"_s
-        << u"UTC-04:00, 5:00 behind you\nchanges to 6:00 behind on Sat 28 Mar 21:00"_s;
+        << u"UTC-04:00, 5 h behind you\nchanges to 6 h behind on Sat 28 Mar 21:00"_s;
     QTest::newRow("Oslo from Berlin: both change at once")
         << QByteArray("Europe/Berlin") << u"Europe/Oslo"_s << u"2026-03-25T12:00:00Z"_s
         << u"UTC+01:00, the same time as you"_s;
     QTest::newRow("Kathmandu, no changes")
         << QByteArray("UTC") << u"Asia/Kathmandu"_s << u"2026-03-25T12:00:00Z"_s
-        << u"UTC+05:45, 5:45 ahead of you"_s;
+        << u"UTC+05:45, 5 h 45 min ahead of you"_s;
     QTest::newRow("Lord Howe's half hour")
         << QByteArray("UTC") << u"Australia/Lord_Howe"_s << u"2026-03-30T12:00:00Z"_s
-        << u"UTC+11:00, 11:00 ahead of you\nchanges to 10:30 ahead on Sun 5 Apr 01:30"_s;
+        << u"UTC+11:00, 11 h ahead of you\nchanges to 10 h 30 min ahead on Sun 5 Apr 01:30"_s;
 }
 
 void TestZones::summary() {
@@ -288,6 +291,32 @@ void TestZones::summary() {
     const TPerson person = ZonedPerson(u"Anna"_s, zone);
     QCOMPARE(ZoneSummary(person, ClockAt(Utc(instant))), summary);
     QCOMPARE(PersonToolTip(person, ClockAt(Utc(instant))), summary);
+}
+
+// A person with a fixed difference is told as a length of time, not as a time of day.
+void TestZones::fixedDifferenceToolTip_data() {
+    QTest::addColumn<int>("diffH");
+    QTest::addColumn<int>("diffM");
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("hours and minutes") << 4 << 30 << true << u"4 h 30 min ahead of you"_s;
+    QTest::newRow("whole hours") << 12 << 0 << true << u"12 h ahead of you"_s;
+    QTest::newRow("minutes only") << 0 << 45 << false << u"45 min behind you"_s;
+    QTest::newRow("none") << 0 << 0 << true << u"the same time as you"_s;
+    QTest::newRow("none, behind") << 0 << 0 << false << u"the same time as you"_s;
+    QTest::newRow("beyond a day, as stored") << 30 << 90 << false << u"31 h 30 min behind you"_s;
+    QTest::newRow("the largest hours stored")
+        << std::numeric_limits<int>::max() << 0 << true << u"2147483647 h ahead of you"_s;
+    QTest::newRow("the smallest hours stored")
+        << std::numeric_limits<int>::min() << 0 << true << u"2147483648 h behind you"_s;
+}
+
+void TestZones::fixedDifferenceToolTip() {
+    QFETCH(int, diffH);
+    QFETCH(int, diffM);
+    QFETCH(bool, ahead);
+    const TPerson person(u"Anna"_s, diffH, diffM, u"Oslo"_s, ahead);
+    QTEST(PersonToolTip(person, ClockAt(Utc(u"2026-06-01T12:00:00Z"_s))), "tip");
 }
 
 void TestZones::fixedDifferenceForOlderVersions_data() {

@@ -102,3 +102,7 @@ QString CalculationErrorTitle() {
 QString NobodyTitle() {
     return ProgramName;
 }
+
+QString EmptyListHint() {
+    return QStringLiteral("No people yet. Click List Management to add someone.");
+}

@@ -37,3 +37,6 @@ QString MinimisingTitle();                                       // "Please wait
 QString RestoredTitle();                                         // "Welcome back - Orbilo"
 QString CalculationErrorTitle();                                 // "Error in calculation - Orbilo"
 QString NobodyTitle();                                           // "Orbilo2"
+
+// What the main window's list says while nobody is in it.
+QString EmptyListHint(); // "No people yet. Click List Management to add someone."

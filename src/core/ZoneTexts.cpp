@@ -8,9 +8,14 @@ namespace {
 
 constexpr qint64 LookAheadMSecs = 14LL * 24 * 3'600'000;
 
-QString HoursAndMinutes(int seconds) {
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+// "4 h 30 min", "12 h", "45 min": a length of time, which "4:30" next to clock times is not.
+QString HoursAndMinutes(qint64 seconds) {
+    const qint64 minutes = (seconds < 0 ? -seconds : seconds) / 60;
+    if (minutes % 60 == 0)
+        return QStringLiteral("%1 h").arg(minutes / 60);
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
 
 // The first change of the difference between the person's zone and ours within the look
@@ -53,7 +58,7 @@ QString ShownZoneId(const QString& id) {
 
 } // namespace
 
-QString DifferenceText(int differenceSeconds) {
+QString DifferenceText(qint64 differenceSeconds) {
     if (differenceSeconds / 60 == 0)
         return QStringLiteral("the same time as you");
     return differenceSeconds > 0
@@ -83,7 +88,12 @@ QString ZoneSummary(const TPerson& person, const TClockReading& clock) {
 }
 
 QString PersonToolTip(const TPerson& person, const TClockReading& clock) {
-    return ZoneSummary(person, clock);
+    if (PersonZone(person))
+        return ZoneSummary(person, clock);
+    // A fixed difference (or a zone this system does not know, which falls back to it), in
+    // 64 bits: the stored hours may be any 32-bit number.
+    const qint64 seconds = qint64(person.DiffH) * 3600 + qint64(person.DiffM) * 60;
+    return DifferenceText(person.Ahead ? seconds : -seconds);
 }
 
 std::optional<QString> UnknownZonesMessage() {

@@ -51,8 +51,11 @@ QRect PlaceOnScreens(const QRect& bounds, const QList<QRect>& available) {
     }
     if (!nearest)
         return bounds;
-    return QRect(
-        QPoint(ClampSpan(bounds.left(), bounds.width(), nearest->left(), nearest->width()),
-               ClampSpan(bounds.top(), bounds.height(), nearest->top(), nearest->height())),
-        bounds.size());
+    return MoveInside(bounds, *nearest);
+}
+
+QRect MoveInside(const QRect& bounds, const QRect& area) {
+    return QRect(QPoint(ClampSpan(bounds.left(), bounds.width(), area.left(), area.width()),
+                        ClampSpan(bounds.top(), bounds.height(), area.top(), area.height())),
+                 bounds.size());
 }

@@ -1,5 +1,6 @@
 #include "DialogLook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,10 @@ namespace {
 // only once the grown one comes near.
 constexpr int EdgeMargin = 4;
 constexpr int MaxKeptGap = 8;
+
+// The dynamic property that holds a control's designed distance from its container's right
+// edge (see KeepAtRightEdge).
+constexpr char RightEdgeDistance[] = "orbiloRightEdgeDistance";
 
 bool ShowsText(const QWidget* widget) {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
@@ -112,8 +117,13 @@ void HoldControls(QWidget* container, const std::vector<TPlaced>& controls) {
 
 void FitContainer(QWidget* container) {
     std::vector<TPlaced> controls;
+    std::vector<QWidget*> atRightEdge;
     for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isVisibleTo(container))
+        if (child->isWindow() || !child->isVisibleTo(container))
+            continue;
+        if (child->property(RightEdgeDistance).isValid())
+            atRightEdge.push_back(child);
+        else
             controls.push_back({child, child->geometry()});
     }
     for (const TPlaced& control : controls) {
@@ -125,9 +135,16 @@ void FitContainer(QWidget* container) {
     }
     MoveNeighbours(controls);
     HoldControls(container, controls);
+    for (QWidget* control : atRightEdge)
+        control->move(container->width() - control->property(RightEdgeDistance).toInt(),
+                      control->y());
 }
 
 } // namespace
+
+void KeepAtRightEdge(QWidget* control) {
+    control->setProperty(RightEdgeDistance, control->parentWidget()->width() - control->x());
+}
 
 void FitToTexts(QWidget* window) {
     FitContainer(window);
@@ -150,6 +167,31 @@ void UseDialogFont(QWidget* window) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     window->setFont(font);
+}
+
+void KeepInsideScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    QSize frame = window->frameGeometry().size() - window->size();
+    if (frame.isNull()) {
+        for (const QWidget* shown : QApplication::topLevelWidgets()) {
+            const QSize extra = shown->frameGeometry().size() - shown->size();
+            if (shown != window && shown->isVisible() && !extra.isNull()) {
+                frame = extra;
+                break;
+            }
+        }
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->size() + frame;
+    const auto inside = [](int start, int length, int low, int room) {
+        return length >= room ? low : std::clamp(start, low, low + room - length);
+    };
+    const QPoint place(inside(window->x(), outer.width(), area.left(), area.width()),
+                       inside(window->y(), outer.height(), area.top(), area.height()));
+    if (place != window->pos())
+        window->move(place);
 }
 
 void CentreOnScreen(QWidget* window) {

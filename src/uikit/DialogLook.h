@@ -17,6 +17,11 @@ void UseDialogFont(QWidget* window);
 // to take them in. Nothing ever shrinks, and a window whose texts fit is left as it is.
 void FitToTexts(QWidget* window);
 
+// Keeps a control at its designed distance from its container's right edge (as designed
+// now), however wide the fitting makes the container; the fitting neither moves it along nor
+// grows the container for it.
+void KeepAtRightEdge(QWidget* control);
+
 // FitToTexts for a dialog of fixed size, then the fixed size. Dialogs do it when the program
 // shows them: until then nobody sees them, and measuring their texts would only slow the
 // program's start.
@@ -24,3 +29,8 @@ void FitDialogToTexts(QWidget* dialog);
 
 // Puts a window in the middle of the screen it is on.
 void CentreOnScreen(QWidget* window);
+
+// Moves a window as little as needed for the whole of it, frame and all, to lie in the
+// available area of its screen; to the area's top left along a side where it is larger.
+// Before the window is framed, the frame of a window shown already stands in for its own.
+void KeepInsideScreen(QWidget* window);

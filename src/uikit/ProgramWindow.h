@@ -5,7 +5,8 @@
 
 // A dialog of fixed size, fitted to its texts each time the program shows it: before
 // Opening(), so that it places the window at its final size, and again after it, for the
-// texts it filled in.
+// texts it filled in; then kept wholly on its screen, which a designed place may not be on a
+// small or scaled screen.
 template <typename Base, typename Derived>
 class TProgramWindow : public TSingleWindow<Base, Derived> {
 public:
@@ -16,5 +17,6 @@ protected:
         FitDialogToTexts(this);
         this->Opening();
         FitDialogToTexts(this);
+        KeepInsideScreen(this);
     }
 };

@@ -8,6 +8,7 @@
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
 #include "MessageDlg.h"
+#include "PeopleRows.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ScreenPlacement.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
     PeopleList()->viewport()->installEventFilter(this); // a person's tooltip, made on demand
+    UsePeopleRows(PeopleList());
     ForgetShownLinesOnChange();
 
     Timer1 = new TTimer(this, SecondMs, true);
@@ -374,6 +376,11 @@ void TForm1::Timer1Timer(QObject*) {
     if (wantedOuterSize_ && !FrameExtra().isNull()) {
         resize(*wantedOuterSize_ - FrameExtra());
         wantedOuterSize_.reset();
+        // Brought back onto a screen before its frame was known: now the whole window,
+        // frame and all, goes inside the screen where it fits.
+        if (keepInside_ && screen())
+            move(MoveInside(frameGeometry(), screen()->availableGeometry()).topLeft());
+        keepInside_ = false;
     }
     if (Hidden && isVisible())
         Application->Minimize();
@@ -463,7 +470,6 @@ void TForm1::UpdateReachable(const TClockReading& now) {
     // The local zone may change under fixed differences: look again each quarter hour.
     reachUntil_ = (now.UtcMSecs / QuarterHourMs + 1) * QuarterHourMs;
     QListWidget* list = PeopleList();
-    const QBrush muted = list->palette().brush(QPalette::Disabled, QPalette::Text);
     for (int n = 1; n <= PeopleCount; ++n) {
         bool outside = false;
         try {
@@ -473,16 +479,16 @@ void TForm1::UpdateReachable(const TClockReading& now) {
                 reachUntil_ = std::min(reachUntil_, std::max(*state.ChangesAt, now.UtcMSecs + 1));
         } catch (const std::exception&) {
         }
-        // Only a real change touches the item: the refresh's idle skip stays intact.
-        if (QListWidgetItem* item = list->item(n - 1)) {
-            const bool shownMuted = item->data(Qt::ForegroundRole).isValid();
-            if (outside && !shownMuted)
-                item->setForeground(muted);
-            else if (!outside && shownMuted)
-                item->setData(Qt::ForegroundRole, QVariant());
+        // Only a real change touches the item: the refresh's idle skip stays intact. The moon
+        // marks the line and the menu entry; both stay as readable and reachable as any.
+        if (QListWidgetItem* item = list->item(n - 1);
+            item && item->data(OutsideHoursRole).toBool() != outside) {
+            item->setData(OutsideHoursRole, outside);
+            item->setIcon(outside ? OutsideHoursIcon() : QIcon());
         }
-        if (QAction* entry = PeopleMenuItems[static_cast<size_t>(n)])
-            entry->setEnabled(!outside);
+        if (QAction* entry = PeopleMenuItems[static_cast<size_t>(n)];
+            entry && entry->icon().isNull() == outside)
+            entry->setIcon(outside ? OutsideHoursIcon() : QIcon());
     }
 }
 
@@ -639,18 +645,24 @@ TWindowBounds TForm1::OuterBounds() const {
 void TForm1::SetOuterBounds(const TWindowBounds& bounds) {
     // Bounds from a screen that is gone, or from a larger one, would leave the window out
     // of reach: it comes back onto the nearest screen instead.
+    // It is placed at the size it will have, never below its least, with its frame.
     QList<QRect> areas;
     for (const QScreen* screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    const QRect placed =
-        PlaceOnScreens(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), areas);
+    const QSize frame = FrameExtra();
+    const QSize outer(bounds.Width, bounds.Height);
+    const QSize inner = (outer - frame).expandedTo(minimumSize());
+    const QPoint stored(bounds.Left, bounds.Top);
+    const QRect placed = PlaceOnScreens(QRect(stored, inner + frame), areas);
     move(placed.topLeft());
-    const QSize outer = placed.size();
-    resize(outer - FrameExtra());
+    resize(inner);
     // Before the window manager has framed the window its frame is unknown; the size is
-    // corrected once it is, so the stored outer size does not grow from run to run.
-    if (FrameExtra().isNull())
+    // corrected once it is, so the stored outer size does not grow from run to run, and a
+    // window brought back is then moved wholly inside the screen.
+    if (frame.isNull()) {
         wantedOuterSize_ = outer;
+        keepInside_ = placed.topLeft() != stored;
+    }
 }
 
 // The picture is drawn for the pixel ratio of the screen the window is on: a 32-pixel
@@ -746,6 +758,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         Image1DblClick();
         return true;
     }
+    // An empty list says how to fill it, drawn in it: the list's lines stay the people's.
+    if (watched == PeopleList()->viewport() && event->type() == QEvent::Paint && PeopleCount == 0 &&
+        PeopleList()->count() == 0)
+        DrawEmptyListHint(PeopleList(), EmptyListHint());
     if (watched == PeopleList()->viewport() && event->type() == QEvent::ToolTip &&
         ShowPersonToolTip(static_cast<QHelpEvent*>(event)))
         return true;

@@ -110,7 +110,7 @@ private:
     void RefreshMinimised();
     void RefreshShown();
     void ForgetShownLinesOnChange();
-    // Mutes the lines and marks the People menu entries of people outside their working
+    // Marks the lines and the People menu entries of people outside their working
     // hours. The state changes only at the edges of someone's hours, so it is worked out
     // again only when one is passed (or at the next quarter hour), not on every refresh.
     void UpdateReachable(const TClockReading& now);
@@ -131,6 +131,7 @@ private:
     bool created_ = false;                 // the start-up, with its boxes, is over
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
+    bool keepInside_ = false;              // brought back onto a screen: whole, once framed
     QSize fittedSize_;                     // the least size that shows every text whole
     QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
     TShownLines shownLines_;               // lets an idle refresh skip the list

@@ -35,6 +35,13 @@ QString PlaceName(const TCityMatch& match) {
     return match.ZoneId.section(u'/', -1).replace(u'_', u' ');
 }
 
+// The editing fields take input only while they are bound to a person: typed into while
+// bound to nobody, they would keep nothing.
+void EnableEditor(Ui::TForm2& ui, bool enabled) {
+    for (QWidget* part : {ui.GroupBox1, ui.GroupBox3, ui.GroupBox4})
+        part->setEnabled(enabled);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
@@ -270,6 +277,9 @@ void TForm2::Button2Click() {
     SelectLine(added - 1);
     // Binds the editor to the new person, so what is typed for it is kept.
     ListBox1Click();
+    // Typing goes straight into the new person's name, over the placeholder.
+    NameBox()->setFocus();
+    NameBox()->selectAll();
 }
 
 void TForm2::Button3Click() {
@@ -339,8 +349,9 @@ void TForm2::Edit5Change() {
     list->clear();
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(ReadClock().UtcMSecs, QTimeZone::utc());
     for (const TCityMatch& match : std::as_const(matches_)) {
-        auto* item = new QListWidgetItem(FormatCityMatch(match, now), list);
-        item->setToolTip(item->text());
+        // The place and its offset; the whole place and the zone's id in the tooltip.
+        auto* item = new QListWidgetItem(CityMatchLine(match, now), list);
+        item->setToolTip(FormatCityMatch(match, now));
     }
     if (!typed.isEmpty() && matches_.isEmpty()) {
         auto* none =
@@ -409,6 +420,7 @@ void TForm2::LoadPerson(int n) {
     (chosenZone_.isEmpty() ? FixedDifferenceButton() : TimeZoneButton())->setChecked(true);
     ShowZoneChoice();
     ShowHours(person);
+    EnableEditor(*ui, true);
 }
 
 // Without hours of their own, the editor shows the planning hours greyed, as a start.
@@ -472,6 +484,7 @@ void TForm2::ClearEditor() {
     FixedDifferenceButton()->setChecked(true);
     ShowZoneChoice();
     ShowHours(TPerson());
+    EnableEditor(*ui, false);
 }
 
 void TForm2::RefillList() {

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Autostart.h"
+#include "DialogLook.h"
 #include "Unit10.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -32,6 +33,9 @@ TForm4::TForm4(QWidget* parent)
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
     ExtrasCorner()->installEventFilter(this);
+    // The corner stays in the corner, however wide the texts make the window.
+    KeepAtRightEdge(ExtrasCorner());
+    ExtrasCorner()->raise();
     hours_ = std::make_unique<TWorkHoursControls>(PlanFromChoice(), PlanToChoice(),
                                                   std::array{ui->DayBox1, ui->DayBox2, ui->DayBox3,
                                                              ui->DayBox4, ui->DayBox5, ui->DayBox6,
@@ -68,6 +72,10 @@ QCheckBox* TForm4::SavePosBox() const {
 
 QSlider* TForm4::DelayBar() const {
     return ui->TrackBar1;
+}
+
+QLabel* TForm4::IntervalLabel() const {
+    return ui->Label1;
 }
 
 QLabel* TForm4::DelayLabel() const {

@@ -26,6 +26,7 @@ public:
     ~TForm4() override;
 
     // The controls by their roles.
+    QLabel* IntervalLabel() const;
     QCheckBox* OnTopBox() const;
     QCheckBox* SavePosBox() const;
     QSlider* DelayBar() const;

@@ -63,6 +63,8 @@ TOKRightDlg1::TOKRightDlg1(QWidget* parent)
     : TProgramWindow(OKRightDlg1, this, parent), ui(std::make_unique<Ui::TOKRightDlg1>()) {
     ui->setupUi(this);
     HelpMemo()->setPlainText(DateFormatHelpText());
+    // The text typed is the format taken: no completion to a preset that starts with it.
+    FormatBox()->setCompleter(nullptr);
     FormatBox()->setEditText(QStringLiteral("Edit1"));
     Timer1 = new TTimer(this, 1000, false);
     Timer1->OnTimer = [this](QObject* sender) { Timer1Timer(sender); };

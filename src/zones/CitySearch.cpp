@@ -90,6 +90,42 @@ qsizetype NextCandidate(QStringView keys, QStringView folded, int worstUseful, q
     return -1;
 }
 
+// The abbreviations people write times in, for the zone most of their users live in. Only
+// the whole abbreviation counts: "Est" is the start of too many cities' names.
+struct TAbbreviation {
+    const char16_t* Folded;
+    const char16_t* ZoneId;
+};
+constexpr TAbbreviation Abbreviations[] = {
+    {u"est", u"America/New_York"},    {u"edt", u"America/New_York"},
+    {u"cst", u"America/Chicago"},     {u"cdt", u"America/Chicago"},
+    {u"mst", u"America/Denver"},      {u"mdt", u"America/Denver"},
+    {u"pst", u"America/Los_Angeles"}, {u"pdt", u"America/Los_Angeles"},
+    {u"akst", u"America/Anchorage"},  {u"akdt", u"America/Anchorage"},
+    {u"hst", u"Pacific/Honolulu"},    {u"ast", u"America/Halifax"},
+    {u"adt", u"America/Halifax"},     {u"nst", u"America/St_Johns"},
+    {u"ndt", u"America/St_Johns"},    {u"gmt", u"Europe/London"},
+    {u"bst", u"Europe/London"},       {u"wet", u"Europe/Lisbon"},
+    {u"west", u"Europe/Lisbon"},      {u"cet", u"Europe/Berlin"},
+    {u"cest", u"Europe/Berlin"},      {u"eet", u"Europe/Athens"},
+    {u"eest", u"Europe/Athens"},      {u"msk", u"Europe/Moscow"},
+    {u"ist", u"Asia/Kolkata"},        {u"pkt", u"Asia/Karachi"},
+    {u"jst", u"Asia/Tokyo"},          {u"kst", u"Asia/Seoul"},
+    {u"hkt", u"Asia/Hong_Kong"},      {u"sgt", u"Asia/Singapore"},
+    {u"awst", u"Australia/Perth"},    {u"acst", u"Australia/Adelaide"},
+    {u"acdt", u"Australia/Adelaide"}, {u"aest", u"Australia/Sydney"},
+    {u"aedt", u"Australia/Sydney"},   {u"nzst", u"Pacific/Auckland"},
+    {u"nzdt", u"Pacific/Auckland"},   {u"sast", u"Africa/Johannesburg"},
+};
+
+// "UTC+05:30", "UTC−03:00" (with a true minus sign), for `seconds` east of UTC.
+QString OffsetText(int seconds) {
+    const int minutes = std::abs(seconds) / 60;
+    return u"UTC%1%2:%3"_s.arg(QChar(seconds < 0 ? u'\u2212' : u'+'))
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
 // "America/Argentina/Buenos_Aires", "Argentina/Buenos_Aires" and "Buenos_Aires".
 QList<QStringView> ZoneNames(QStringView zoneId) {
     QList<QStringView> names{zoneId};
@@ -148,9 +184,23 @@ QList<TCityMatch> TCitySearch::Find(const QString& typed, int max) {
     // ranks up to r hold `max` between them, no later place of rank r or worse can make the
     // list. Keys are in the order of the places, so one pass over them finds every candidate,
     // looking only for what can still make the list: any match, then the start of a name, then
-    // a whole name.
+    // a whole name. Cities found only by another name count only when nothing is found by
+    // name, so they never limit the search.
     std::array<QList<const TPlace*>, RankCount> found;
+    std::array<QList<const TPlace*>, RankCount> byOtherName;
+    qsizetype foundCount = 0;
     int worstUseful = RankCount;
+    const auto take = [&](const TPlace* place, int rank) {
+        found[rank].append(place);
+        ++foundCount;
+        qsizetype total = 0;
+        worstUseful = 0;
+        while (worstUseful < RankCount && (total += found[worstUseful].size()) < max)
+            ++worstUseful;
+    };
+    const TPlace* abbreviated = Abbreviated(folded);
+    if (abbreviated)
+        take(abbreviated, WholeName);
     auto place = places_.cbegin();
     for (qsizetype from = 0; worstUseful > WholeName;) {
         const qsizetype at = NextCandidate(keys_, folded, worstUseful, from);
@@ -158,20 +208,20 @@ QList<TCityMatch> TCitySearch::Find(const QString& typed, int max) {
             break;
         while (place->KeysEnd <= at)
             ++place;
-        const int rank = Rank(*place, folded, worstUseful);
-        if (rank < worstUseful) {
-            found[rank].append(&*place);
-            qsizetype total = 0;
-            worstUseful = 0;
-            while (worstUseful < RankCount && (total += found[worstUseful].size()) < max)
-                ++worstUseful;
+        const TFound match = Rank(*place, folded, worstUseful);
+        if (&*place == abbreviated) {
+            // taken already, as a whole name
+        } else if (match.ByName && match.Rank < worstUseful) {
+            take(&*place, match.Rank);
+        } else if (!match.ByName && match.Rank < RankCount && foundCount == 0) {
+            byOtherName[match.Rank].append(&*place);
         }
         from = place->KeysEnd;
         ++place;
     }
 
     QList<TCityMatch> matches;
-    for (const auto& places : found) {
+    for (const auto& places : foundCount > 0 ? found : byOtherName) {
         for (const TPlace* candidate : places) {
             if (matches.size() == max)
                 return matches;
@@ -258,10 +308,14 @@ bool TCitySearch::ReadTable(const QString& text) {
         if (!ok)
             return false;
         place.Name = fields[2].toString();
-        QList<QStringView> names = ZoneNames(zones_[place.Zone]);
+        // Named by its country; its id and its region are other names, below a city's name.
+        QList<QStringView> names;
         if (place.Country >= 0)
             names.append(countries_[place.Country]);
-        AddKeys(place, names, SplitList(fields[2]));
+        QList<QStringView> otherNames = ZoneNames(zones_[place.Zone]);
+        otherNames.append(SplitList(fields[2]));
+        AddKeys(place, names, otherNames);
+        zoneRows_.insert(place.Zone, qsizetype(places_.size()));
         places_.push_back(std::move(place));
     }
     return !places_.empty();
@@ -282,17 +336,32 @@ void TCitySearch::AddKeys(TPlace& place, const QList<QStringView>& names,
     place.KeysEnd = keys_.size();
 }
 
-int TCitySearch::Rank(const TPlace& place, QStringView folded, int worstUseful) const {
+TCitySearch::TFound TCitySearch::Rank(const TPlace& place, QStringView folded,
+                                      int worstUseful) const {
     const QStringView keys(keys_);
-    int rank =
+    const int own =
         KeyRank(keys.sliced(place.KeysBegin, place.OtherNamesBegin - place.KeysBegin), folded);
-    // Other names can only do better when their best rank would still be useful.
+    int rank = own;
+    // Other names can only do better when their best rank would still be useful (a city
+    // found only by them is useful only while nothing is found by name, which leaves every
+    // rank useful).
     if (rank > WholeName + OtherNameStep && worstUseful > WholeName + OtherNameStep) {
         const QStringView others =
             keys.sliced(place.OtherNamesBegin, place.KeysEnd - place.OtherNamesBegin);
         rank = std::min(rank, KeyRank(others, folded) + OtherNameStep);
     }
-    return rank;
+    return {std::min<int>(rank, RankCount), !place.IsCity || own < RankCount};
+}
+
+const TCitySearch::TPlace* TCitySearch::Abbreviated(QStringView folded) const {
+    for (const TAbbreviation& abbreviation : Abbreviations) {
+        if (folded != QStringView(abbreviation.Folded))
+            continue;
+        const qsizetype zone = zones_.indexOf(QString::fromUtf16(abbreviation.ZoneId));
+        const qsizetype row = zone < 0 ? -1 : zoneRows_.value(int(zone), -1);
+        return row < 0 ? nullptr : &places_[size_t(row)];
+    }
+    return nullptr;
 }
 
 TCityMatch TCitySearch::Match(const TPlace& place) const {
@@ -306,7 +375,9 @@ TCityMatch TCitySearch::Match(const TPlace& place) const {
         parts.append(countries_[place.Country]);
     if (!place.IsCity && !place.Name.isEmpty())
         parts.append(place.Name);
-    return {parts.join(u", "), zones_[place.Zone], place.Population};
+    return {parts.join(u", "), zones_[place.Zone], place.Population,
+            place.IsCity ? place.Name : QString(),
+            place.Country >= 0 ? countries_[place.Country] : QString()};
 }
 
 QString FormatCityMatch(const TCityMatch& match, const QDateTime& instant) {
@@ -319,4 +390,14 @@ QString FormatCityMatch(const TCityMatch& match, const QDateTime& instant) {
     return text + u" (UTC%1%2:%3)"_s.arg(QChar(offset < 0 ? u'-' : u'+'))
                       .arg(minutes / 60, 2, 10, QChar(u'0'))
                       .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+QString CityMatchLine(const TCityMatch& match, const QDateTime& instant) {
+    QString text = match.City.isEmpty() ? match.ZoneId : match.City;
+    if (!match.Name.isEmpty())
+        text = match.Country.isEmpty() ? match.Name : match.Name + u", "_s + match.Country;
+    const QTimeZone zone(match.ZoneId.toUtf8());
+    if (!zone.isValid())
+        return text;
+    return text + u" — "_s + OffsetText(zone.offsetFromUtc(instant));
 }

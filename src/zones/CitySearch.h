@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@ struct TCityMatch {
     QString City;   // "Pune, Maharashtra, India"; empty for a zone of no country ("UTC")
     QString ZoneId; // "Asia/Kolkata"
     qint64 Population = 0;
+    QString Name = {};    // a city's own name ("Pune"); empty for a zone
+    QString Country = {}; // "India"; empty when there is none
     friend bool operator==(const TCityMatch&, const TCityMatch&) = default;
 };
 
@@ -30,8 +33,11 @@ public:
 
     // At most `max` matches, best first: a whole name, then the start of one, then the start
     // of a word in one, each ahead of the same match in another name of the place; cities
-    // before zones, then the most people first. Case and accents do not count ("sao paulo"
-    // finds São Paulo).
+    // before zones, then the most people first. A zone is named by its country and by the
+    // usual abbreviations of its time ("EST"); its id and its region count as other names.
+    // A city found only by another name of it (Luanda, once "São Paulo de Loanda") is left
+    // out unless nothing is found by name. Case and accents do not count ("sao paulo" finds
+    // São Paulo).
     QList<TCityMatch> Find(const QString& typed, int max = DefaultMax);
 
     // Reads the table now (the first Find does it otherwise); false when it cannot be read.
@@ -56,7 +62,12 @@ private:
     bool ReadTable(const QString& text);
     void AddKeys(TPlace& place, const QList<QStringView>& names,
                  const QList<QStringView>& otherNames);
-    int Rank(const TPlace& place, QStringView folded, int worstUseful) const;
+    struct TFound {
+        int Rank;
+        bool ByName; // a city by its own name, or a zone
+    };
+    TFound Rank(const TPlace& place, QStringView folded, int worstUseful) const;
+    const TPlace* Abbreviated(QStringView folded) const;
     TCityMatch Match(const TPlace& place) const;
 
     QString tablePath_;
@@ -65,9 +76,14 @@ private:
     QStringList zones_;
     QStringList countries_;
     QStringList regions_;
-    std::vector<TPlace> places_; // cities, then zones, each most people first
-    QString keys_;               // a '\n', then every place's folded names, each ending in one
+    std::vector<TPlace> places_;     // cities, then zones, each most people first
+    QHash<int, qsizetype> zoneRows_; // a zone's place, by the zone's index
+    QString keys_;                   // a '\n', then every place's folded names, each ending in one
 };
 
 // "Pune, Maharashtra, India — Asia/Kolkata (UTC+05:30)", with the zone's offset at `instant`.
 QString FormatCityMatch(const TCityMatch& match, const QDateTime& instant);
+// The short line of a match in a list: "São Paulo, Brazil — UTC−03:00", a zone's line
+// "India — UTC+05:30", with the offset at `instant`; the place first, so a cut end loses
+// the least.
+QString CityMatchLine(const TCityMatch& match, const QDateTime& instant);

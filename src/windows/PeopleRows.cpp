@@ -1,0 +1,155 @@
+#include "PeopleRows.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionViewItem>
+#include <cmath>
+
+namespace {
+
+double Luminance(const QColor& colour) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double share) {
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto mix = [share](float x, float y) { return float(x + (y - x) * share); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()));
+}
+
+// The steps colours are moved in: fine enough to keep close to the theme's own.
+constexpr int Steps = 64;
+
+// The colour moved from `colour` towards `towards` as little as gives `contrast` against
+// `other`, or `towards` itself.
+QColor MovedForContrast(const QColor& colour, const QColor& towards, const QColor& other,
+                        double contrast) {
+    for (int step = 0; step < Steps; ++step) {
+        const QColor moved = Mix(colour, towards, double(step) / Steps);
+        if (ContrastRatio(moved, other) >= contrast)
+            return moved;
+    }
+    return towards;
+}
+
+// The text itself when it reads well on the background; else black or white, whichever
+// reads better (one of them always reaches 4.5).
+QColor ReadableOn(const QColor& text, const QColor& background) {
+    if (ContrastRatio(text, background) >= ReadableContrast)
+        return text;
+    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
+}
+
+class TMoonEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette palette = QGuiApplication::palette();
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
+        const QColor colour =
+            palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
+        // A crescent: a disc less the same disc moved up and right.
+        const qreal side = std::min(rect.width(), rect.height()) * 0.8;
+        const QRectF disc(rect.x() + (rect.width() - side) / 2,
+                          rect.y() + (rect.height() - side) / 2, side, side);
+        QPainterPath moon;
+        moon.addEllipse(disc);
+        QPainterPath bite;
+        bite.addEllipse(disc.translated(side * 0.35, -side * 0.2));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawPath(moon.subtracted(bite));
+        painter->restore();
+    }
+    QIconEngine* clone() const override { return new TMoonEngine; }
+    QString key() const override { return QStringLiteral("OrbiloMoon"); }
+};
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TRowColours PeopleRowColours(const QPalette& palette, QPalette::ColorGroup group, bool outside,
+                             bool selected) {
+    if (selected) {
+        // The highlight moves away from its text (darker under a light text) until the text
+        // reads well on it; the theme's own pair is kept when it does already.
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        const QColor away = Luminance(text) > Luminance(highlight) ? Qt::black : Qt::white;
+        return {text, MovedForContrast(highlight, away, text, SelectedContrast)};
+    }
+    const QColor base = palette.color(group, QPalette::Base);
+    const QColor text = ReadableOn(palette.color(group, QPalette::Text), base);
+    if (!outside || ContrastRatio(text, base) <= MutedContrast)
+        return {text, base};
+    // Muted towards the base, as far as it keeps MutedContrast: set apart, yet easily read.
+    QColor muted = text;
+    for (int step = 1; step < Steps; ++step) {
+        const QColor next = Mix(text, base, double(step) / Steps);
+        if (ContrastRatio(next, base) < MutedContrast)
+            break;
+        muted = next;
+    }
+    return {muted, base};
+}
+
+QIcon OutsideHoursIcon() {
+    static const QIcon moon(new TMoonEngine);
+    return moon;
+}
+
+void TPeopleRowDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // Room for the moon on every line, so the texts start in one column.
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    const bool outside = index.data(OutsideHoursRole).toBool();
+    const QPalette theme = option->palette;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const TRowColours plain = PeopleRowColours(theme, group, outside, false);
+        const TRowColours chosen = PeopleRowColours(theme, group, outside, true);
+        option->palette.setColor(group, QPalette::Text, plain.Text);
+        option->palette.setColor(group, QPalette::Base, plain.Background);
+        option->palette.setColor(group, QPalette::HighlightedText, chosen.Text);
+        option->palette.setColor(group, QPalette::Highlight, chosen.Background);
+    }
+}
+
+void UsePeopleRows(QListWidget* list) {
+    list->setItemDelegate(new TPeopleRowDelegate(list));
+    const int side = list->fontMetrics().ascent();
+    list->setIconSize(QSize(side, side));
+}
+
+void DrawEmptyListHint(QListWidget* list, const QString& hint) {
+    QWidget* viewport = list->viewport();
+    const QPalette& palette = viewport->palette();
+    const QColor base = palette.color(QPalette::Base);
+    constexpr int Margin = 8;
+    QPainter painter(viewport);
+    // The placeholder colour is often the text's, half transparent: judged as drawn on the base.
+    const QColor placeholder = palette.color(QPalette::PlaceholderText);
+    painter.setPen(ReadableOn(Mix(base, placeholder, placeholder.alphaF()), base));
+    painter.drawText(viewport->rect().adjusted(Margin, Margin, -Margin, -Margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, hint);
+}

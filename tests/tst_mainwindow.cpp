@@ -66,6 +66,18 @@ class TestMainWindow : public TGuiTestBase {
     }
     void CleanupTest() override { form.reset(); }
 
+    // Three people, SavePos on and the window's bounds as stored.
+    void StartWithBounds(const QRect& stored) {
+        const auto dword = [](int value) {
+            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
+        };
+        Start(QString(ThreePeople)
+                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
+              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
+                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
+                       dword(stored.height())));
+    }
+
 private Q_SLOTS:
     void startListsEveryoneWithTheirTime() {
         Start(ThreePeople);
@@ -374,14 +386,7 @@ private Q_SLOTS:
     void storedBoundsComeBackOnScreen() {
         QFETCH(QRect, stored);
         QFETCH(bool, kept);
-        const auto dword = [](int value) {
-            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
-        };
-        Start(QString(ThreePeople)
-                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
-              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
-                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
-                       dword(stored.height())));
+        StartWithBounds(stored);
         form->Timer1Timer(nullptr); // the frame is known now: the outer size is put right
         const QRect screen = form->screen()->availableGeometry();
         const QRect placed = form->frameGeometry();
@@ -404,14 +409,7 @@ private Q_SLOTS:
     }
     void storedBoundsComeBackWhole() {
         QFETCH(QRect, stored);
-        const auto dword = [](int value) {
-            return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
-        };
-        Start(QString(ThreePeople)
-                  .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
-              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
-                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
-                       dword(stored.height())));
+        StartWithBounds(stored);
         form->Timer1Timer(nullptr); // the frame is known now
         const QRect screen = form->screen()->availableGeometry();
         const QRect placed = form->frameGeometry();

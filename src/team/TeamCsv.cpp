@@ -180,13 +180,7 @@ QString CsvField(const QString& text) {
 } // namespace
 
 TTeamList ReadTeamCsv(QByteArrayView bytes) {
-    try {
-        return Read(bytes);
-    } catch (...) {
-        TTeamList list;
-        list.Refused = u"the file could not be read"_s;
-        return list;
-    }
+    return ReadWithoutThrowing(Read, bytes);
 }
 
 QByteArray WriteTeamCsv(const std::vector<TPerson>& people, const TClockReading& clock) {

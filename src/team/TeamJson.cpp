@@ -127,13 +127,7 @@ TTeamList Read(QByteArrayView bytes) {
 } // namespace
 
 TTeamList ReadTeamJson(QByteArrayView bytes) {
-    try {
-        return Read(bytes);
-    } catch (...) {
-        TTeamList list;
-        list.Refused = u"the file could not be read"_s;
-        return list;
-    }
+    return ReadWithoutThrowing(Read, bytes);
 }
 
 QByteArray WriteTeamJson(const std::vector<TPerson>& people, const TClockReading& clock) {

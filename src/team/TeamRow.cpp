@@ -266,3 +266,13 @@ std::optional<QString> TeamText(QByteArrayView bytes) {
 QString TeamSizeRefusal(QByteArrayView bytes) {
     return bytes.size() > MaxTeamFileBytes ? u"the file is larger than 1 MB"_s : QString();
 }
+
+TTeamList ReadWithoutThrowing(TTeamList (*read)(QByteArrayView), QByteArrayView bytes) {
+    try {
+        return read(bytes);
+    } catch (...) {
+        TTeamList list;
+        list.Refused = u"the file could not be read"_s;
+        return list;
+    }
+}

@@ -87,5 +87,7 @@ QString WorkDaysText(int days);
 
 // The file's bytes as UTF-8 text without a byte order mark, or none when they are not UTF-8.
 std::optional<QString> TeamText(QByteArrayView bytes);
+// A reader's result, or the whole file refused when anything in it throws.
+TTeamList ReadWithoutThrowing(TTeamList (*read)(QByteArrayView), QByteArrayView bytes);
 // "the file is larger than 1 MB" when it is; empty otherwise.
 QString TeamSizeRefusal(QByteArrayView bytes);

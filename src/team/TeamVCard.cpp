@@ -226,13 +226,7 @@ QByteArray Folded(const QString& line) {
 } // namespace
 
 TTeamList ReadTeamVCard(QByteArrayView bytes) {
-    try {
-        return Read(bytes);
-    } catch (...) {
-        TTeamList list;
-        list.Refused = u"the file could not be read"_s;
-        return list;
-    }
+    return ReadWithoutThrowing(Read, bytes);
 }
 
 QByteArray WriteTeamVCard(const std::vector<TPerson>& people, const TClockReading& clock) {

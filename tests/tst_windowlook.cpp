@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <memory>
 
@@ -203,21 +204,55 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         const QRect area = shown->screen()->availableGeometry();
         const QRect frame = shown->frameGeometry();
-        // Known and not mended yet: List Management, laid out 712 pixels wide, is wider than
-        // the screen at twice the scale; it needs a layout that wraps or scrolls.
-        if (window == u"people"_s && frame.width() > area.width())
-            QEXPECT_FAIL("people", "List Management is wider than the screen at this scale",
-                         Continue);
         QVERIFY2(area.contains(frame),
                  qPrintable(u"%1 on %2"_s.arg(Describe(frame), Describe(area))));
+        // A window laid out larger than the screen scrolls: its buttons are reached there.
+        const auto* scroller = shown->findChild<QScrollArea*>();
+        QWidget* laidOut = scroller ? scroller->widget() : shown;
+        if (scroller)
+            QVERIFY(shown->rect().contains(scroller->geometry()));
         for (const QPushButton* button : shown->findChildren<QPushButton*>()) {
             if (!button->isVisibleTo(shown))
                 continue;
-            const QRect place(button->mapTo(shown, QPoint(0, 0)), button->size());
-            QVERIFY2(shown->rect().contains(place),
+            const QRect place(button->mapTo(laidOut, QPoint(0, 0)), button->size());
+            QVERIFY2(laidOut->rect().contains(place),
                      qPrintable(button->objectName() + u" "_s + Describe(place)));
         }
         shown->hide();
+    }
+
+    // A dialog laid out wider and higher than its screen scrolls inside the screen's free area,
+    // with every control where it was laid out and the keyboard order kept; a second fitting
+    // makes no second scroll area, and a dialog that fits is left alone.
+    void tooLargeDialogScrolls() {
+        QWidget fits;
+        fits.resize(200, 100);
+        ScrollWhenLargerThanScreen(&fits);
+        QCOMPARE(LaidOutOn(&fits), &fits);
+
+        QWidget dialog;
+        const QSize room = dialog.screen()->availableGeometry().size();
+        dialog.resize(room.width() + 400, room.height() + 300);
+        auto* first = new QPushButton(u"First"_s, &dialog);
+        auto* second = new QPushButton(u"Second"_s, &dialog);
+        auto* third = new QPushButton(u"Third"_s, &dialog);
+        first->move(10, 10);
+        second->move(room.width() + 300, 10);
+        third->move(10, room.height() + 250);
+        third->hide();
+        QWidget::setTabOrder(second, first);
+        ScrollWhenLargerThanScreen(&dialog);
+        ScrollWhenLargerThanScreen(&dialog);
+        QCOMPARE(dialog.findChildren<QScrollArea*>().size(), 1);
+        QWidget* laidOut = LaidOutOn(&dialog);
+        QVERIFY(laidOut != &dialog);
+        QCOMPARE(laidOut->size(), QSize(room.width() + 400, room.height() + 300));
+        QVERIFY(dialog.width() <= room.width() && dialog.height() <= room.height());
+        for (QPushButton* button : {first, second, third})
+            QCOMPARE(button->parentWidget(), laidOut);
+        QCOMPARE(second->pos(), QPoint(room.width() + 300, 10));
+        QVERIFY(third->isHidden() && !first->isHidden());
+        QCOMPARE(second->nextInFocusChain(), first);
     }
 
     // On a small window laid out by hand: a caption too narrow for its text pushes the value

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -21,6 +23,59 @@ constexpr int MaxKeptGap = 8;
 // The dynamic property that holds a control's designed distance from its container's right
 // edge (see KeepAtRightEdge).
 constexpr char RightEdgeDistance[] = "orbiloRightEdgeDistance";
+
+// The scroll area a dialog too large for its screen lays its controls out in.
+constexpr char ScrollerName[] = "DialogScroller";
+
+// What the desktop's frame adds to a window. Before the window is framed, the frame of a
+// window shown already stands in for its own.
+QSize FrameExtra(const QWidget* window) {
+    QSize frame = window->frameGeometry().size() - window->size();
+    if (frame.isNull()) {
+        for (const QWidget* shown : QApplication::topLevelWidgets()) {
+            const QSize extra = shown->frameGeometry().size() - shown->size();
+            if (shown != window && shown->isVisible() && !extra.isNull()) {
+                frame = extra;
+                break;
+            }
+        }
+    }
+    return frame;
+}
+
+QScrollArea* ScrollerOf(const QWidget* dialog) {
+    return dialog->findChild<QScrollArea*>(QLatin1String(ScrollerName), Qt::FindDirectChildrenOnly);
+}
+
+// The dialog's controls moved onto the content of a new scroll area that fills the dialog,
+// each where it was and in the same keyboard order.
+QScrollArea* MakeScroller(QWidget* dialog) {
+    QList<QWidget*> tabOrder;
+    for (QWidget* next = dialog->nextInFocusChain(); next && next != dialog;
+         next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            tabOrder << next;
+    auto* scroller = new QScrollArea(dialog);
+    scroller->setObjectName(QLatin1String(ScrollerName));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget;
+    content->resize(dialog->size());
+    for (QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == scroller || control->isWindow())
+            continue;
+        const QRect place = control->geometry();
+        const bool shown = !control->isHidden();
+        control->setParent(content);
+        control->setGeometry(place);
+        control->setVisible(shown);
+    }
+    scroller->setWidget(content);
+    scroller->show();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    return scroller;
+}
 
 bool ShowsText(const QWidget* widget) {
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
@@ -169,20 +224,37 @@ void UseDialogFont(QWidget* window) {
     window->setFont(font);
 }
 
+QWidget* LaidOutOn(QWidget* dialog) {
+    const QScrollArea* scroller = ScrollerOf(dialog);
+    return scroller ? scroller->widget() : dialog;
+}
+
+void ScrollWhenLargerThanScreen(QWidget* dialog) {
+    const QScreen* screen = dialog->screen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size() - FrameExtra(dialog);
+    QScrollArea* scroller = ScrollerOf(dialog);
+    const QSize laidOut = scroller ? scroller->widget()->size() : dialog->size();
+    if (!scroller && laidOut.width() <= room.width() && laidOut.height() <= room.height())
+        return;
+    if (!scroller)
+        scroller = MakeScroller(dialog);
+    // A scroll bar along one side takes room from the other.
+    const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const bool acrossTooWide = laidOut.width() > room.width();
+    const bool downTooHigh = laidOut.height() + (acrossTooWide ? bar : 0) > room.height();
+    const QSize size(std::min(laidOut.width() + (downTooHigh ? bar : 0), room.width()),
+                     std::min(laidOut.height() + (acrossTooWide ? bar : 0), room.height()));
+    dialog->setFixedSize(size);
+    scroller->setGeometry(dialog->rect());
+}
+
 void KeepInsideScreen(QWidget* window) {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    QSize frame = window->frameGeometry().size() - window->size();
-    if (frame.isNull()) {
-        for (const QWidget* shown : QApplication::topLevelWidgets()) {
-            const QSize extra = shown->frameGeometry().size() - shown->size();
-            if (shown != window && shown->isVisible() && !extra.isNull()) {
-                frame = extra;
-                break;
-            }
-        }
-    }
+    const QSize frame = FrameExtra(window);
     const QRect area = screen->availableGeometry();
     const QSize outer = window->size() + frame;
     const auto inside = [](int start, int length, int low, int room) {

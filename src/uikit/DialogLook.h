@@ -27,6 +27,14 @@ void KeepAtRightEdge(QWidget* control);
 // program's start.
 void FitDialogToTexts(QWidget* dialog);
 
+// A dialog laid out larger than the free area of its screen keeps its layout and scrolls
+// inside that area: its controls move, once, into a scroll area filling the dialog, and the
+// dialog takes the size the screen allows each time this runs.
+void ScrollWhenLargerThanScreen(QWidget* dialog);
+// What the dialog's controls are laid out on: the dialog, or the scrolled content once it
+// scrolls. The fitting works on this.
+QWidget* LaidOutOn(QWidget* dialog);
+
 // Puts a window in the middle of the screen it is on.
 void CentreOnScreen(QWidget* window);
 

@@ -14,9 +14,10 @@ public:
 
 protected:
     void Prepare() override {
-        FitDialogToTexts(this);
+        FitDialogToTexts(LaidOutOn(this));
         this->Opening();
-        FitDialogToTexts(this);
+        FitDialogToTexts(LaidOutOn(this));
+        ScrollWhenLargerThanScreen(this);
         KeepInsideScreen(this);
     }
 };

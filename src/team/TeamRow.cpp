@@ -1,7 +1,8 @@
 #include "TeamRow.h"
 
+#include "ZoneOffsets.h"
+
 #include <QStringDecoder>
-#include <QTimeZone>
 #include <array>
 #include <cmath>
 
@@ -67,15 +68,8 @@ QString TTeamProblem::Text() const {
 }
 
 bool IsUsableZone(const QString& id) {
-    // Only the characters zone ids are made of, and no way up a folder: the id is looked up
-    // in the system's zone database, which may be a tree of files.
-    if (id.isEmpty() || id.size() > 64 || id.startsWith(u'/') || id.contains(u".."_s))
-        return false;
-    for (const QChar c : id)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'/' && c != u'_' && c != u'-' &&
-            c != u'+' && c != u'.')
-            return false;
-    return QTimeZone::isTimeZoneIdAvailable(id.toUtf8());
+    // The same rule as a stored zone's: only ids the system's zone database lists.
+    return IsKnownZoneId(id);
 }
 
 std::optional<int> ParseUtcOffset(const QString& text) {

@@ -5,12 +5,12 @@
 #include "BenchSupport.h"
 #include "Clock.h"
 #include "FormatDateTime.h"
+#include "MeetingWindow.h"
 #include "MessageDlg.h"
 #include "Registry.h"
 #include "ShownTexts.h"
 #include "StoreIO.h"
 #include "Unit1.h"
-#include "MeetingWindow.h"
 #include "Unit6.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 // The main window's refresh and the store, driven in-process, offscreen, with 100 people.
 // Also writes the store file the whole-process measurements start from:
-//   bench_program --write-store <config folder> <date format>
+//   bench_program --write-store <config folder> <date format> [zoned]
+// (zoned: everyone follows a time zone and has working hours of their own)
 #include "Application.h"
 #include "BenchSupport.h"
 #include "Clock.h"
@@ -31,7 +32,8 @@ const char* const Zones[] = {"Europe/Oslo",       "America/New_York",    "Asia/K
                              "Asia/Kathmandu",    "Australia/Lord_Howe", "Pacific/Apia",
                              "America/Sao_Paulo", "Asia/Tokyo"};
 
-// A store of 100 people, shown at a refresh every second; zoned, each follows a zone.
+// A store of 100 people, shown at a refresh every second; zoned, each follows a zone and
+// has working hours.
 QString StoreText(const QString& dateFormat, bool zoned) {
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\n\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
@@ -50,9 +52,12 @@ QString StoreText(const QString& dateFormat, bool zoned) {
                     .arg(n)
                     .arg(dword(n % 13), dword(n % 4 * 15), dword(n % 2));
         if (zoned)
-            text += QStringLiteral("\"Zone%1\"=\"%2\"\n\"ZoneFor%1\"=\"Person %1\"\n")
+            text += QStringLiteral("\"Zone%1\"=\"%2\"\n\"ZoneFor%1\"=\"Person %1\"\n"
+                                   "\"WorkFrom%1\"=%3\n\"WorkTo%1\"=%4\n\"WorkDays%1\"=%5\n"
+                                   "\"WorkFor%1\"=\"Person %1\"\n")
                         .arg(n)
-                        .arg(QLatin1String(Zones[n % std::size(Zones)]));
+                        .arg(QLatin1String(Zones[n % std::size(Zones)]))
+                        .arg(dword(9 * 60 + n % 4 * 30), dword(17 * 60 + n % 3 * 30), dword(0x1f));
     }
     return text;
 }
@@ -220,8 +225,11 @@ BENCHMARK(StoreLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(StoreSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char* argv[]) {
-    if (argc == 4 && std::strcmp(argv[1], "--write-store") == 0)
-        return WriteStore(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-store") == 0)
+        return WriteStore(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          argc == 5 && std::strcmp(argv[4], "zoned") == 0)
+                   ? 0
+                   : 1;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;

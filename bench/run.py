@@ -54,13 +54,14 @@ def run_benchmark(binary):
     return results
 
 
-def write_store(build, config_dir, date_format):
+def write_store(build, config_dir, date_format, zoned=False):
+    """The store of 100 people; zoned, each follows a zone and has working hours."""
     subprocess.run([str(build / "bench" / "bench_program"), "--write-store", str(config_dir),
-                    date_format], check=True)
+                    date_format] + (["zoned"] if zoned else []), check=True)
 
 
 def whole_process(command, env):
-    """Wall time and peak RSS (bytes) of one run of a program."""
+    """Wall time, CPU time and peak RSS (bytes) of one run of a program."""
     start = time.perf_counter()
     child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
@@ -69,24 +70,40 @@ def whole_process(command, env):
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit(f"{command[0]} ended with {child.returncode}")
-    return wall, usage.ru_maxrss * 1024
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+
+
+def paired(ours_cmd, peer_cmd, env):
+    """For each figure of whole_process: our median, the peer's, and the median of the ratios
+    pair by pair (which holds when the machine's speed drifts), over STARTUP_RUNS pairs run
+    in turn, after one unmeasured run each that fills the page cache."""
+    whole_process(ours_cmd, env)
+    whole_process(peer_cmd, env)
+    ours, peer = [], []
+    for _ in range(STARTUP_RUNS):
+        ours.append(whole_process(ours_cmd, env))
+        peer.append(whole_process(peer_cmd, env))
+    median = lambda runs, i: statistics.median(r[i] for r in runs)
+    # The kernel gives CPU times in microseconds; a peer too quick to register counts as one.
+    ratio = lambda i: statistics.median(a[i] / max(b[i], 1e-6) for a, b in zip(ours, peer))
+    return {figure: (median(ours, i), median(peer, i), ratio(i))
+            for i, figure in enumerate(("time", "cpu", "rss"))}
 
 
 def startup(build):
     with tempfile.TemporaryDirectory() as config:
-        write_store(build, config, "h:mm")
-        ours_env = offscreen_env(config)
-        ours_cmd = [str(build / "bench" / "orbilo2_firstrefresh")]
-        bare_cmd = [str(build / "bench" / "bare_qt")]
-        ours, bare = [], []
-        # One unmeasured run each fills the page cache; then they alternate.
-        whole_process(ours_cmd, ours_env)
-        whole_process(bare_cmd, ours_env)
-        for _ in range(STARTUP_RUNS):
-            ours.append(whole_process(ours_cmd, ours_env))
-            bare.append(whole_process(bare_cmd, ours_env))
-    median = lambda runs, i: statistics.median(r[i] for r in runs)
-    return {"time": (median(ours, 0), median(bare, 0)), "rss": (median(ours, 1), median(bare, 1))}
+        write_store(build, config, "h:mm", zoned=True)
+        return paired([str(build / "src" / "orbilo2_firstrefresh")],
+                      [str(build / "bench" / "bare_qt")], offscreen_env(config))
+
+
+def command_line(build):
+    """orbilo2 --list for the same 100 people, beside one run of date."""
+    with tempfile.TemporaryDirectory() as config:
+        write_store(build, config, "h:mm", zoned=True)
+        env = dict(os.environ, XDG_CONFIG_HOME=config)
+        env.pop("DISPLAY", None)
+        return paired([str(build / "src" / "orbilo2"), "--list"], ["date"], env)
 
 
 def task_figures(pid):
@@ -181,6 +198,7 @@ def main():
     fmt = run_benchmark(build / "bench" / "bench_format")
     program = run_benchmark(build / "bench" / "bench_program")
     start = startup(build)
+    listing = command_line(build)
     idle_cost = idle(build, ["h:mm", "c"])
 
     table = Table()
@@ -230,15 +248,16 @@ def main():
         cpu = program[name]["cpu"]
         table.add(figure, us(cpu), "", "", "<= 16 ms (a frame)", cpu <= 16e-3)
 
-    ours_time, bare_time = start["time"]
-    ratio = ours_time / bare_time
-    table.add("start-up to first refreshed list, whole process (wall)",
+    ours_time, bare_time, ratio = start["time"]
+    table.add("start-up to first refreshed list, 100 zoned people with hours (wall)",
               f"{ours_time * 1e3:.1f} ms", f"{bare_time * 1e3:.1f} ms (bare Qt)", f"{ratio:.2f}",
-              "<= 1.30", ratio <= 1.30)
-    ours_rss, bare_rss = start["rss"]
-    ratio = ours_rss / bare_rss
+              "<= 1.15", ratio <= 1.15)
+    ours_rss, bare_rss, ratio = start["rss"]
     table.add("start-up peak RSS", f"{ours_rss / 2**20:.1f} MiB",
-              f"{bare_rss / 2**20:.1f} MiB (bare Qt)", f"{ratio:.2f}", "<= 1.20", ratio <= 1.20)
+              f"{bare_rss / 2**20:.1f} MiB (bare Qt)", f"{ratio:.2f}", "<= 1.15", ratio <= 1.15)
+    ours_cpu, date_cpu, ratio = listing["cpu"]
+    table.add("orbilo2 --list, 100 zoned people with hours (CPU)", ms(ours_cpu),
+              f"{ms(date_cpu)} (date)", f"{ratio:.2f}", "<= 4", ratio <= 4)
 
     peer = idle_cost[IDLE_PEER]
     for date_format, limit in (("h:mm", 0.05), ("c", 0.3)):

@@ -405,6 +405,27 @@ private Q_SLOTS:
         QVERIFY(help.Out.contains(u"orbilo2 [options]"_s));
         QVERIFY(help.Out.contains(u"--json"_s));
     }
+
+    // The command line needs no display, and loading the windows' libraries would cost it
+    // more than all of its own work.
+    void modesLoadNoWindowLibraries_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{u"--list"_s};
+        QTest::newRow("json") << QStringList{u"--json"_s};
+        QTest::newRow("meet") << QStringList{u"--meet"_s, u"Anna"_s};
+        QTest::newRow("help") << QStringList{u"--help"_s};
+        QTest::newRow("version") << QStringList{u"--version"_s};
+        QTest::newRow("mistake") << QStringList{u"--list"_s, u"--at"_s, u"never"_s};
+    }
+    void modesLoadNoWindowLibraries() {
+        QFETCH(QStringList, arguments);
+        qputenv("LD_DEBUG", "files"); // the loader names every library it loads
+        const TRun run = Run(arguments);
+        qunsetenv("LD_DEBUG");
+        QVERIFY2(run.Err.contains(u"libQt6Core.so"_s), "the loader said nothing");
+        QVERIFY2(!run.Err.contains(u"libQt6Gui.so"_s), "Qt Gui loaded");
+        QVERIFY2(!run.Err.contains(u"libQt6Widgets.so"_s), "Qt Widgets loaded");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

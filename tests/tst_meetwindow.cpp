@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -170,6 +171,8 @@ void TestMeetWindow::mutingLeavesTheIdleRefreshAlone() {
 
 void TestMeetWindow::menusOpenTheWindow() {
     Start(ThreePeople);
+    meeting.reset(); // as in the program, which makes the window when first asked for
+    QPointer<TMeetingWindow> made;
     for (const char* menu : {"PopupMenu1", "PopupMenu2"}) {
         const QList<QAction*> entries = Child<QMenu>(*form, menu)->actions();
         int preview = -1;
@@ -184,6 +187,9 @@ void TestMeetWindow::menusOpenTheWindow() {
         WithModal([find] { find->trigger(); },
                   [&opened] { opened = QApplication::activeModalWidget() == MeetingWindow; });
         QVERIFY2(opened, menu);
+        if (!made)
+            made = MeetingWindow;
+        QCOMPARE(MeetingWindow, made.data()); // made once, then opened again
     }
 }
 

@@ -1,18 +1,16 @@
 #include "SingleInstance.h"
 
+#include "LocalChannel.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -23,13 +21,9 @@ namespace {
 const QByteArray ShowRequest = QByteArrayLiteral("show\n");
 const QByteArray ShownAnswer = QByteArrayLiteral("shown\n");
 const QByteArray NotShownAnswer = QByteArrayLiteral("not shown\n");
-// Between tries to reach a copy that holds the lock but may not be listening yet.
-constexpr int RetryMs = 100;
 // A copy writes its lock file right after creating it; one found empty or unreadable is
 // read again after this before it counts as left behind.
 constexpr int LockSettleMs = 300;
-// A peer that sends nothing within this is not a copy of this program.
-constexpr int RequestWaitMs = 2000;
 
 QString UserName() {
 #ifdef Q_OS_UNIX
@@ -48,28 +42,6 @@ bool IsPrivateFolder(const QString& path) {
            info.st_uid == geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// Whether the other end of a connected local socket runs as this user, where the system
-// tells; a peer that cannot be checked there is refused.
-bool PeerIsUs(const QLocalSocket& socket) {
-    const auto fd = static_cast<int>(socket.socketDescriptor());
-#if defined(SO_PEERCRED)
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
-#elif defined(Q_OS_MACOS) || defined(Q_OS_FREEBSD) || defined(Q_OS_OPENBSD) || defined(Q_OS_NETBSD)
-    uid_t uid = 0;
-    gid_t gid = 0;
-    return getpeereid(fd, &uid, &gid) == 0 && uid == geteuid();
-#else
-    // The socket lives in a folder only we can enter.
-    Q_UNUSED(fd);
-    return true;
-#endif
-}
-#else
-bool PeerIsUs(const QLocalSocket&) {
-    return true;
-}
 #endif
 
 } // namespace
@@ -159,81 +131,23 @@ bool TSingleInstance::BecomeFirst() {
     const QString name = SocketName(&listenProblem_);
     if (name.isEmpty())
         return true;
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name)) {
-            listenProblem_ =
-                QStringLiteral("could not listen on %1: %2").arg(name, server_->errorString());
-            server_.reset();
-            return true;
-        }
-    }
-    connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            if (!PeerIsUs(*socket)) {
-                socket->abort();
-                continue;
-            }
-            // What is read from a peer stays within a request's size.
-            socket->setReadBufferSize(ShowRequest.size() + 1);
-            QTimer::singleShot(RequestWaitMs, socket, [socket] {
-                if (!socket->property("answered").toBool())
-                    socket->abort();
-            });
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
-        }
-    });
+    server_ =
+        std::make_unique<TLocalServer>(ShowRequest.size() + 1, [this](const QByteArray& request) {
+            if (request != ShowRequest)
+                return QByteArray();
+            return OnShowRequest && OnShowRequest() ? ShownAnswer : NotShownAnswer;
+        });
+    if (!server_->Listen(name, &listenProblem_))
+        server_.reset();
     return true;
 }
 
-void TSingleInstance::Answer(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        // Anything but a short request is not from a copy of this program.
-        if (socket->bytesAvailable() >= ShowRequest.size())
-            socket->abort();
-        return;
-    }
-    if (socket->readLine(ShowRequest.size() + 1) != ShowRequest) {
-        socket->abort();
-        return;
-    }
-    socket->setProperty("answered", true);
-    const bool shown = OnShowRequest && OnShowRequest();
-    socket->write(shown ? ShownAnswer : NotShownAnswer);
-    socket->disconnectFromServer();
-}
-
 std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
     const QString name = SocketName(nullptr);
     if (name.isEmpty())
         return std::nullopt;
-    QLocalSocket socket;
-    // The running copy may have taken the lock a moment ago and not be listening yet.
-    for (;;) {
-        socket.connectToServer(name);
-        if (socket.waitForConnected(int(deadline.remainingTime())))
-            break;
-        if (deadline.hasExpired())
-            return std::nullopt;
-        QThread::msleep(RetryMs);
-    }
-    // Only a copy run by this user is asked, and only its short answer is read.
-    if (!PeerIsUs(socket))
-        return std::nullopt;
-    socket.setReadBufferSize(NotShownAnswer.size() + 1);
-    socket.write(ShowRequest);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return std::nullopt;
-    while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() >= NotShownAnswer.size() || deadline.hasExpired() ||
-            !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return std::nullopt;
-    }
-    const QByteArray answer = socket.readLine(NotShownAnswer.size() + 1);
+    const std::optional<QByteArray> answer =
+        AskLocalServer(name, ShowRequest, NotShownAnswer.size() + 1, QDeadlineTimer(timeoutMs));
     if (answer == ShownAnswer)
         return true;
     if (answer == NotShownAnswer)

@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class TLocalServer;
 
 // One running copy per user and store. The first copy holds a lock beside the store file
 // and listens on a local socket in the user's runtime folder; a later start finds the lock
@@ -44,13 +43,12 @@ public:
     static std::optional<QString> RuntimeFolder(QString* problem);
 
 private:
-    void Answer(QLocalSocket* socket);
     // The socket's full name; empty, with the reason, when there is no safe folder for it.
     QString SocketName(QString* problem) const;
     bool LockIsLeftBehind() const;
 
     QString storePath_;
     QLockFile lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<TLocalServer> server_;
     QString listenProblem_;
 };

@@ -63,3 +63,12 @@ private:
     Derived*& instance_;
     Derived* const self_;
 };
+
+// The window of a global pointer, made with the parent at its first use: a run opens few of
+// them, and the start-up should not pay for the rest (bench: start-up to first refreshed
+// list).
+template <typename Window> Window* MadeOnFirstUse(Window*& window, QWidget* parent) {
+    if (!window)
+        new Window(parent);
+    return window;
+}

@@ -124,15 +124,43 @@ void TPeopleRowDelegate::initStyleOption(QStyleOptionViewItem* option,
     // Room for the moon on every line, so the texts start in one column.
     option->features |= QStyleOptionViewItem::HasDecoration;
     const bool outside = index.data(OutsideHoursRole).toBool();
+    // Worked out once for a palette: every line is drawn in one of these.
     const QPalette theme = option->palette;
+    if (theme.cacheKey() != colouredPalette_) {
+        colouredPalette_ = theme.cacheKey();
+        for (const bool isOutside : {false, true})
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                for (const bool selected : {false, true})
+                    colours_[isOutside][group == QPalette::Inactive][selected] =
+                        PeopleRowColours(theme, group, isOutside, selected);
+    }
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const TRowColours plain = PeopleRowColours(theme, group, outside, false);
-        const TRowColours chosen = PeopleRowColours(theme, group, outside, true);
+        const TRowColours plain = colours_[outside][group == QPalette::Inactive][false];
+        const TRowColours chosen = colours_[outside][group == QPalette::Inactive][true];
         option->palette.setColor(group, QPalette::Text, plain.Text);
         option->palette.setColor(group, QPalette::Base, plain.Background);
         option->palette.setColor(group, QPalette::HighlightedText, chosen.Text);
         option->palette.setColor(group, QPalette::Highlight, chosen.Background);
     }
+}
+
+QSize TPeopleRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    // The lines of a minute or two; the texts change as the clock goes on.
+    constexpr qsizetype MostSizesKept = 1000;
+    const QStyle* style = option.widget ? option.widget->style() : nullptr;
+    if (option.font != measuredFont_ || option.decorationSize != measuredIcon_ ||
+        style != measuredStyle_ || sizes_.size() >= MostSizesKept) {
+        measuredFont_ = option.font;
+        measuredIcon_ = option.decorationSize;
+        measuredStyle_ = style;
+        sizes_.clear();
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto known = sizes_.constFind(text);
+    if (known != sizes_.cend())
+        return *known;
+    return sizes_[text] = QStyledItemDelegate::sizeHint(option, index);
 }
 
 void UsePeopleRows(QListWidget* list) {

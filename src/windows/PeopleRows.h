@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QPalette>
 #include <QStyledItemDelegate>
@@ -42,8 +44,23 @@ class TPeopleRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A line's size, measured once for each text: the list is laid out again each time the
+    // start-up adds a line, and measuring every text each time cost more than all the rest
+    // of the start-up's own work (bench: start-up to first refreshed list).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // What the sizes were measured with; any change measures anew.
+    mutable QFont measuredFont_;
+    mutable QSize measuredIcon_;
+    mutable const QStyle* measuredStyle_ = nullptr;
+    mutable QHash<QString, QSize> sizes_;
+    // The colours of the last palette's lines, by [outside][group][selected].
+    mutable qint64 colouredPalette_ = -1;
+    mutable TRowColours colours_[2][2][2];
 };
 
 // Gives a people list the delegate and a moon as high as a line's text.

@@ -291,7 +291,7 @@ void TForm1::ApplyOnTop() {
 }
 
 void TForm1::Button1Click() {
-    if (Form4->exec() == QDialog::Accepted) {
+    if (MadeOnFirstUse(Form4, this)->exec() == QDialog::Accepted) {
         const TForm4::TChoice choice = Form4->Choice();
         OnTop = choice.OnTop;
         SavePos = choice.SavePos;
@@ -312,7 +312,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::About1Click() {
-    AboutBox->exec();
+    MadeOnFirstUse(AboutBox, this)->exec();
 }
 
 void TForm1::AddPeopleMenuItem(int n) {
@@ -329,7 +329,7 @@ void TForm1::RemovePeopleMenuItems() {
 }
 
 void TForm1::Button2Click() {
-    Form2->exec();
+    MadeOnFirstUse(Form2, this)->exec();
     RebuildList();
 }
 
@@ -355,16 +355,15 @@ void TForm1::RebuildList() {
 }
 
 void TForm1::TimePreview1Click() {
-    Form9->exec();
+    MadeOnFirstUse(Form9, this)->exec();
 }
 
 void TForm1::TimePreview2Click() {
-    Form9->exec();
+    MadeOnFirstUse(Form9, this)->exec();
 }
 
 void TForm1::FindMeeting1Click() {
-    if (MeetingWindow)
-        MeetingWindow->exec();
+    MadeOnFirstUse(MeetingWindow, this)->exec();
 }
 
 void TForm1::FindMeeting2Click() {

@@ -239,6 +239,8 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::FormActivate() {
+    // Its icon is looked up in the icon themes, which loads the icon plugins: not at start.
+    ZoneSearchBox()->setClearButtonEnabled(true);
     Timer1->SetEnabled(true);
     ShowFirstPerson();
     PersonList()->setFocus();
@@ -395,7 +397,7 @@ void TForm2::ShowZoneChoice() {
 }
 
 void TForm2::ReorderList1Click() {
-    if (Form8->exec() == QDialog::Accepted)
+    if (MadeOnFirstUse(Form8, parentWidget())->exec() == QDialog::Accepted)
         ShowFirstPerson();
 }
 

@@ -169,11 +169,11 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button3Click() {
-    AboutBox->exec();
+    MadeOnFirstUse(AboutBox, parentWidget())->exec();
 }
 
 void TForm4::Button4Click() {
-    if (OKRightDlg1->exec() != QDialog::Accepted)
+    if (MadeOnFirstUse(OKRightDlg1, parentWidget())->exec() != QDialog::Accepted)
         return;
     // In force at once: Cancel on this window does not bring the old format back.
     DFormat = OKRightDlg1->FormatText();
@@ -181,7 +181,7 @@ void TForm4::Button4Click() {
 }
 
 void TForm4::Shape1MouseUp() {
-    Form10->exec();
+    MadeOnFirstUse(Form10, parentWidget())->exec();
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {

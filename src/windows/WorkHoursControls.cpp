@@ -7,14 +7,15 @@
 
 TWorkHoursControls::TWorkHoursControls(QComboBox* from, QComboBox* to,
                                        const std::array<QCheckBox*, 7>& days)
-    : from_(from), to_(to), days_(days) {
-    for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
-        from_->addItem(ClockText(minute), minute);
-        to_->addItem(ClockText(minute), minute);
-    }
-}
+    : from_(from), to_(to), days_(days) {}
 
 void TWorkHoursControls::Show(const TWorkHours& hours) {
+    // Filled when first shown, not when the window is made at start.
+    if (from_->count() == 0)
+        for (int minute = 0; minute < MinutesPerDay; minute += QuarterHour) {
+            from_->addItem(ClockText(minute), minute);
+            to_->addItem(ClockText(minute), minute);
+        }
     from_->setCurrentIndex(from_->findData(hours.From));
     to_->setCurrentIndex(to_->findData(hours.To));
     for (int bit = Monday; bit <= Sunday; bit <<= 1)

@@ -11,9 +11,9 @@ class QComboBox;
 // them: a start and an end in quarter hours, and the seven working days.
 class TWorkHoursControls {
 public:
-    // Fills the two lists with every quarter hour of a day.
     TWorkHoursControls(QComboBox* from, QComboBox* to, const std::array<QCheckBox*, 7>& days);
 
+    // The first time, fills the two lists with every quarter hour of a day.
     void Show(const TWorkHours& hours);
     TWorkHours Hours() const;
     void SetEnabled(bool enabled);

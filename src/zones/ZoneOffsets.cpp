@@ -44,8 +44,16 @@ void AddDatabaseNames(QSet<QByteArray>& ids) {
             QFile file(path);
             if (!info.isFile() || info.size() > MaxListBytes || !file.open(QIODevice::ReadOnly))
                 continue;
-            for (const QByteArray& line : file.read(MaxListBytes).split('\n')) {
-                const QList<QByteArray> fields = line.simplified().split(' ');
+            const QByteArray text = file.read(MaxListBytes);
+            for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
+                end = text.indexOf('\n', start);
+                if (end < 0)
+                    end = text.size();
+                // Most lines are rules: only a zone's or a link's is split into its fields.
+                if (text[start] != 'Z' && text[start] != 'L')
+                    continue;
+                const QList<QByteArray> fields =
+                    text.sliced(start, end - start).simplified().split(' ');
                 const QByteArray& kind = fields.front();
                 QByteArray name;
                 if ((kind == "Z" || kind == "Zone") && fields.size() >= 2)
@@ -59,15 +67,19 @@ void AddDatabaseNames(QSet<QByteArray>& ids) {
     }
 }
 
-const QSet<QByteArray>& KnownZoneIds() {
+// Qt's own check comes first: its list holds nearly every id in use, and the database's
+// lists are read only for an id it lacks (bench: orbilo2 --list and the start-up).
+bool InQtList(const QByteArray& id) {
+    return QTimeZone::isTimeZoneIdAvailable(id);
+}
+
+bool InDatabaseLists(const QByteArray& id) {
     static const QSet<QByteArray> ids = [] {
-        QSet<QByteArray> known;
-        for (const QByteArray& id : QTimeZone::availableTimeZoneIds())
-            known.insert(id);
-        AddDatabaseNames(known);
-        return known;
+        QSet<QByteArray> listed;
+        AddDatabaseNames(listed);
+        return listed;
     }();
-    return ids;
+    return ids.contains(id);
 }
 
 QDateTime Instant(qint64 utcMSecs) {
@@ -80,7 +92,10 @@ constexpr qint64 MSecsPerHour = 3'600'000;
 } // namespace
 
 bool IsKnownZoneId(const QString& id) {
-    return !id.isEmpty() && KnownZoneIds().contains(id.toUtf8());
+    if (id.isEmpty())
+        return false;
+    const QByteArray name = id.toUtf8();
+    return InQtList(name) || InDatabaseLists(name);
 }
 
 TZoneOffsets::TZoneOffsets(const QString& id) : id_(id) {

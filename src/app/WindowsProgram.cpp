@@ -1,20 +1,12 @@
+#include "WindowsProgram.h"
 #include "AppIcon.h"
 #include "Application.h"
-#include "CommandLine.h"
 #include "FormatSettings.h"
-#include "MeetingWindow.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
 #include "Unit1.h"
-#include "Unit10.h"
-#include "Unit2.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit8.h"
-#include "Unit9.h"
 
 #include <QSessionManager>
 #include <cstdio>
@@ -22,10 +14,7 @@
 // How long a second start waits for the running copy to answer.
 constexpr int AnswerWaitMs = 5000;
 
-int main(int argc, char* argv[]) {
-    if (const std::optional<int> answered = RunCommandLine(argc, argv))
-        return *answered;
-
+int Orbilo2RunWindows(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // The tray and the rotating titles rest on being told that the window was minimised,
     // which Wayland does not tell a program: run through XWayland when it is there, unless
@@ -68,15 +57,8 @@ int main(int argc, char* argv[]) {
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     Application->SetTitle(ProgramName);
 
+    // The other windows are made when first opened.
     TForm1 form1;
-    TForm2 form2(&form1);
-    TForm4 form4(&form1);
-    TAboutBox aboutBox(&form1);
-    TOKRightDlg1 okRightDlg1(&form1);
-    TForm8 form8(&form1);
-    TForm9 form9(&form1);
-    TForm10 form10(&form1);
-    TMeetingWindow meetingWindow(&form1);
 
     // A checkpoint or a log-out that may yet be cancelled only saves; when the session
     // really ends, Qt closes the main window, whose close query saves and ends.

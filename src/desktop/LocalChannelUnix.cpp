@@ -1,0 +1,233 @@
+#include "LocalChannel.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Between tries to reach a copy that holds the lock but may not be listening yet.
+constexpr int RetryMs = 100;
+constexpr int ChunkBytes = 256;
+
+// The socket file's address; nothing when the path is too long for one.
+std::optional<sockaddr_un> AddressOf(const QString& name) {
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.size() >= qsizetype(sizeof address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
+// Whether the other end of a connected socket runs as this user, where the system tells; a
+// peer that cannot be checked there is refused.
+bool PeerIsUs(int fd) {
+#if defined(SO_PEERCRED)
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+#elif defined(Q_OS_MACOS) || defined(Q_OS_FREEBSD) || defined(Q_OS_OPENBSD) || defined(Q_OS_NETBSD)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return getpeereid(fd, &uid, &gid) == 0 && uid == geteuid();
+#else
+    // The socket lives in a folder only we can enter.
+    Q_UNUSED(fd);
+    return true;
+#endif
+}
+
+QString SystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A descriptor closed when it goes out of scope.
+class TFd {
+public:
+    explicit TFd(int fd = -1) : fd_(fd) {}
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    ~TFd() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Waits for the descriptor to be ready for the events until the deadline.
+bool WaitFor(int fd, short events, QDeadlineTimer deadline) {
+    pollfd watched{fd, events, 0};
+    for (;;) {
+        const int ready = poll(&watched, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
+    while (!bytes.isEmpty()) {
+        const ssize_t written = send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (written > 0) {
+            bytes = bytes.sliced(written);
+            continue;
+        }
+        if (written < 0 && errno != EINTR && (errno != EAGAIN || !WaitFor(fd, POLLOUT, deadline)))
+            return false;
+    }
+    return true;
+}
+
+// One peer of the server: its request read as it comes, answered, then closed.
+class TConnection : public QObject {
+public:
+    TConnection(int fd, qsizetype maxRequestBytes, const TLocalServer::TAnswerer& answerer,
+                QObject* server)
+        : QObject(server), fd_(fd), maxRequestBytes_(maxRequestBytes), answerer_(answerer),
+          notifier_(fd, QSocketNotifier::Read) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &TConnection::Read);
+        QTimer::singleShot(TLocalServer::RequestWaitMs, this, [this] { End(); });
+    }
+
+private:
+    void Read() {
+        char chunk[ChunkBytes];
+        const ssize_t got = recv(fd_.Get(), chunk, sizeof chunk, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got <= 0)
+            return End();
+        request_.append(chunk, got);
+        const qsizetype end = request_.indexOf('\n');
+        // What is read from a peer stays within a request's size, and nothing follows it.
+        if (end < 0 ? request_.size() >= maxRequestBytes_ : end + 1 != request_.size())
+            return End();
+        if (end < 0)
+            return;
+        notifier_.setEnabled(false);
+        const QByteArray answer = answerer_(request_);
+        if (!answer.isEmpty())
+            WriteAll(fd_.Get(), answer, QDeadlineTimer(TLocalServer::RequestWaitMs));
+        End();
+    }
+    void End() {
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    TFd fd_;
+    qsizetype maxRequestBytes_;
+    const TLocalServer::TAnswerer& answerer_;
+    QSocketNotifier notifier_;
+    QByteArray request_;
+};
+
+} // namespace
+
+struct TLocalServer::TListener {
+    TFd Fd;
+    QByteArray Path;
+    std::unique_ptr<QSocketNotifier> Notifier;
+
+    explicit TListener(int fd) : Fd(fd) {}
+    ~TListener() {
+        Notifier.reset();
+        unlink(Path.constData());
+    }
+};
+
+TLocalServer::TLocalServer(qsizetype maxRequestBytes, TAnswerer answerer)
+    : maxRequestBytes_(maxRequestBytes), answerer_(std::move(answerer)) {}
+
+TLocalServer::~TLocalServer() {
+    // The peers go first: they answer through this server's answerer.
+    qDeleteAll(findChildren<TConnection*>(Qt::FindDirectChildrenOnly));
+}
+
+bool TLocalServer::Listen(const QString& name, QString* problem) {
+    const std::optional<sockaddr_un> address = AddressOf(name);
+    if (!address) {
+        *problem = QStringLiteral("could not listen on %1: the path is too long").arg(name);
+        return false;
+    }
+    auto listener =
+        std::make_unique<TListener>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = listener->Fd.Get();
+    const auto* where = reinterpret_cast<const sockaddr*>(&*address);
+    bool bound = fd >= 0 && bind(fd, where, sizeof *address) == 0;
+    // A socket file left by a copy that crashed: ours to replace while we hold the lock.
+    if (!bound && fd >= 0 && errno == EADDRINUSE && unlink(address->sun_path) == 0)
+        bound = bind(fd, where, sizeof *address) == 0;
+    if (!bound || chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || listen(fd, 8) != 0) {
+        *problem = QStringLiteral("could not listen on %1: %2").arg(name, SystemError());
+        if (bound)
+            unlink(address->sun_path);
+        return false;
+    }
+    listener->Path = address->sun_path;
+    listener->Notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listener->Notifier.get(), &QSocketNotifier::activated, this, [this, fd] {
+        for (int peer; (peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+            if (PeerIsUs(peer))
+                new TConnection(peer, maxRequestBytes_, answerer_, this);
+            else
+                close(peer);
+        }
+    });
+    listener_ = std::move(listener);
+    return true;
+}
+
+std::optional<QByteArray> AskLocalServer(const QString& name, const QByteArray& request,
+                                         qsizetype maxAnswerBytes, QDeadlineTimer deadline) {
+    const std::optional<sockaddr_un> address = AddressOf(name);
+    if (!address)
+        return std::nullopt;
+    std::unique_ptr<TFd> connection;
+    for (;;) {
+        connection = std::make_unique<TFd>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (connection->Get() < 0)
+            return std::nullopt;
+        if (::connect(connection->Get(), reinterpret_cast<const sockaddr*>(&*address),
+                      sizeof *address) == 0)
+            break;
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(std::min<qint64>(RetryMs, deadline.remainingTime()));
+    }
+    const int fd = connection->Get();
+    // Only a copy run by this user is asked, and only its short answer is read.
+    if (!PeerIsUs(fd) || !WriteAll(fd, request, deadline))
+        return std::nullopt;
+    QByteArray answer;
+    while (!answer.endsWith('\n')) {
+        if (answer.size() >= maxAnswerBytes || !WaitFor(fd, POLLIN, deadline))
+            return std::nullopt;
+        char chunk[ChunkBytes];
+        const auto wanted = std::min<qsizetype>(ChunkBytes, maxAnswerBytes - answer.size());
+        const ssize_t got = recv(fd, chunk, size_t(wanted), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        answer.append(chunk, got);
+        if (answer.indexOf('\n') >= 0 && !answer.endsWith('\n'))
+            return std::nullopt; // more than one line
+    }
+    return answer;
+}

@@ -156,6 +156,8 @@ QSize TPeopleRowDelegate::sizeHint(const QStyleOptionViewItem& option,
         measuredStyle_ = style;
         sizes_.clear();
     }
+    if (sizedAsFirst_ && !sizes_.isEmpty())
+        return *sizes_.cbegin();
     const QString text = index.data(Qt::DisplayRole).toString();
     const auto known = sizes_.constFind(text);
     if (known != sizes_.cend())
@@ -163,10 +165,23 @@ QSize TPeopleRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     return sizes_[text] = QStyledItemDelegate::sizeHint(option, index);
 }
 
-void UsePeopleRows(QListWidget* list) {
-    list->setItemDelegate(new TPeopleRowDelegate(list));
+void TPeopleRowDelegate::SetLinesSizedAsFirst(bool value) {
+    if (sizedAsFirst_ == value)
+        return;
+    sizedAsFirst_ = value;
+    sizes_.clear();
+    // The view lays its lines out again at their own sizes, at once.
+    if (!value)
+        if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
+            view->doItemsLayout();
+}
+
+TPeopleRowDelegate* UsePeopleRows(QListWidget* list) {
+    auto* delegate = new TPeopleRowDelegate(list);
+    list->setItemDelegate(delegate);
     const int side = list->fontMetrics().ascent();
     list->setIconSize(QSize(side, side));
+    return delegate;
 }
 
 void DrawEmptyListHint(QListWidget* list, const QString& hint) {

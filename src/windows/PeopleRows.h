@@ -48,6 +48,11 @@ public:
     // start-up adds a line, and measuring every text each time cost more than all the rest
     // of the start-up's own work (bench: start-up to first refreshed list).
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // While set, every line takes the size of the first one measured: the start-up shows
+    // each line only until the first refresh, and measuring them all cost as much as that
+    // refresh (bench: start-up to first refreshed list). Cleared, the lines are laid out
+    // again at their own sizes.
+    void SetLinesSizedAsFirst(bool value);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -58,13 +63,14 @@ private:
     mutable QSize measuredIcon_;
     mutable const QStyle* measuredStyle_ = nullptr;
     mutable QHash<QString, QSize> sizes_;
+    bool sizedAsFirst_ = false;
     // The colours of the last palette's lines, by [outside][group][selected].
     mutable qint64 colouredPalette_ = -1;
     mutable TRowColours colours_[2][2][2];
 };
 
 // Gives a people list the delegate and a moon as high as a line's text.
-void UsePeopleRows(QListWidget* list);
+TPeopleRowDelegate* UsePeopleRows(QListWidget* list);
 
 // Draws the hint in the middle of an empty list's viewport, wrapped to its width. For the
 // viewport's paint event, before the list paints its (no) lines.

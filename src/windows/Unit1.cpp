@@ -73,7 +73,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
     PeopleList()->viewport()->installEventFilter(this); // a person's tooltip, made on demand
-    UsePeopleRows(PeopleList());
+    peopleRows_ = UsePeopleRows(PeopleList());
     ForgetShownLinesOnChange();
 
     Timer1 = new TTimer(this, SecondMs, true);
@@ -209,6 +209,8 @@ void TForm1::FormCreate() {
         show();
     Application->ProcessMessages();
 
+    // The lines are measured once, as the first refresh shows them.
+    peopleRows_->SetLinesSizedAsFirst(true);
     std::optional<QString> firstFailure;
     for (int n = 1; n <= PeopleCount; ++n) {
         AddPeopleMenuItem(n);
@@ -227,6 +229,7 @@ void TForm1::FormCreate() {
     startingUp_ = false;
     qApp->removeEventFilter(this);
     Timer2Timer(nullptr);
+    peopleRows_->SetLinesSizedAsFirst(false);
     unsetCursor();
     if (endRequested_)
         return; // the program is ending: nothing more to ask or tell

@@ -20,6 +20,7 @@ class QPushButton;
 class QWindow;
 class QMenu;
 class TRegistry;
+class TPeopleRowDelegate;
 class TTimer;
 class TTrayIcon;
 
@@ -97,6 +98,7 @@ protected:
     bool ShowPersonToolTip(const QHelpEvent* event);
 
 private:
+    TPeopleRowDelegate* peopleRows_ = nullptr;
     std::unique_ptr<Ui::TForm1> ui;
 
     void BuildMenus();

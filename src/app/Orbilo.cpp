@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "FormatSettings.h"
+#include "ImportRequests.h"
 #include "MeetingWindow.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
         Application->BringToFront();
         return Application->MainWindowVisible() && !Application->Minimized();
     };
+    instance.OnRequest = AnswerImportRequest;
     // Watched from the start: a request to end may come while a start-up box is up.
     WatchQuitSignals(&app, [] {
         if (Form1)

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -23,6 +24,12 @@ namespace {
 const QByteArray ShowRequest = QByteArrayLiteral("show\n");
 const QByteArray ShownAnswer = QByteArrayLiteral("shown\n");
 const QByteArray NotShownAnswer = QByteArrayLiteral("not shown\n");
+// A request of any kind: "ask <bytes>\n" and the bytes; its answer "answer <bytes>\n" and
+// the bytes.
+const QByteArray AskWord = QByteArrayLiteral("ask ");
+const QByteArray AnswerWord = QByteArrayLiteral("answer ");
+// The longest first line either end sends.
+constexpr qsizetype MaxHeaderBytes = 32;
 // Between tries to reach a copy that holds the lock but may not be listening yet.
 constexpr int RetryMs = 100;
 // A copy writes its lock file right after creating it; one found empty or unreadable is
@@ -71,6 +78,19 @@ bool PeerIsUs(const QLocalSocket&) {
     return true;
 }
 #endif
+
+// The length a header line ("ask 12\n") gives after its word, up to the largest allowed.
+std::optional<qsizetype> SizeAfter(const QByteArray& word, const QByteArray& header,
+                                   qsizetype largest) {
+    if (!header.startsWith(word) || !header.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray digits = header.mid(word.size()).chopped(1);
+    bool number = false;
+    const qlonglong size = digits.toLongLong(&number);
+    if (!number || size < 0 || size > largest || QByteArray::number(size) != digits)
+        return std::nullopt;
+    return qsizetype(size);
+}
 
 } // namespace
 
@@ -177,8 +197,9 @@ bool TSingleInstance::BecomeFirst() {
                 socket->abort();
                 continue;
             }
-            // What is read from a peer stays within a request's size.
-            socket->setReadBufferSize(ShowRequest.size() + 1);
+            // What is read from a peer stays within a request's first line, until that line
+            // gives the size of the rest.
+            socket->setReadBufferSize(MaxHeaderBytes);
             QTimer::singleShot(RequestWaitMs, socket, [socket] {
                 if (!socket->property("answered").toBool())
                     socket->abort();
@@ -190,40 +211,99 @@ bool TSingleInstance::BecomeFirst() {
 }
 
 void TSingleInstance::Answer(QLocalSocket* socket) {
+    if (socket->property("expected").isValid()) {
+        AnswerRequest(socket);
+        return;
+    }
     if (!socket->canReadLine()) {
-        // Anything but a short request is not from a copy of this program.
-        if (socket->bytesAvailable() >= ShowRequest.size())
+        // Anything but a short first line is not from a copy of this program.
+        if (socket->bytesAvailable() >= MaxHeaderBytes)
             socket->abort();
         return;
     }
-    if (socket->readLine(ShowRequest.size() + 1) != ShowRequest) {
+    const QByteArray header = socket->readLine(MaxHeaderBytes + 1);
+    if (header == ShowRequest) {
+        socket->setProperty("answered", true);
+        const bool shown = OnShowRequest && OnShowRequest();
+        socket->write(shown ? ShownAnswer : NotShownAnswer);
+        socket->disconnectFromServer();
+        return;
+    }
+    const std::optional<qsizetype> size = SizeAfter(AskWord, header, MaxRequestBytes);
+    if (!size || !OnRequest) {
         socket->abort();
         return;
     }
+    socket->setProperty("expected", qlonglong(*size));
+    // Room for the request and no more; a buffer size of 0 would mean no limit.
+    socket->setReadBufferSize(std::max<qsizetype>(*size, 1));
+    AnswerRequest(socket); // the request may have come with its first line
+}
+
+void TSingleInstance::AnswerRequest(QLocalSocket* socket) {
+    const qsizetype size = socket->property("expected").toLongLong();
+    if (socket->bytesAvailable() < size || socket->property("answered").toBool())
+        return;
     socket->setProperty("answered", true);
-    const bool shown = OnShowRequest && OnShowRequest();
-    socket->write(shown ? ShownAnswer : NotShownAnswer);
+    const QByteArray answer = OnRequest(socket->read(size)).left(MaxAnswerBytes);
+    socket->write(AnswerWord + QByteArray::number(answer.size()) + '\n' + answer);
     socket->disconnectFromServer();
 }
 
-std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
+bool TSingleInstance::ConnectToFirst(QLocalSocket& socket, const QDeadlineTimer& deadline) const {
     const QString name = SocketName(nullptr);
     if (name.isEmpty())
-        return std::nullopt;
-    QLocalSocket socket;
+        return false;
     // The running copy may have taken the lock a moment ago and not be listening yet.
     for (;;) {
         socket.connectToServer(name);
         if (socket.waitForConnected(int(deadline.remainingTime())))
             break;
         if (deadline.hasExpired())
-            return std::nullopt;
+            return false;
         QThread::msleep(RetryMs);
     }
-    // Only a copy run by this user is asked, and only its short answer is read.
-    if (!PeerIsUs(socket))
+    // Only a copy run by this user is asked.
+    return PeerIsUs(socket);
+}
+
+std::optional<QByteArray> TSingleInstance::AskFirst(const QByteArray& request, int waitMs) {
+    if (request.size() > MaxRequestBytes)
         return std::nullopt;
+    const QDeadlineTimer deadline(waitMs);
+    QLocalSocket socket;
+    if (!ConnectToFirst(socket, deadline))
+        return std::nullopt;
+    socket.setReadBufferSize(MaxHeaderBytes);
+    socket.write(AskWord + QByteArray::number(request.size()) + '\n' + request);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return std::nullopt;
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() >= MaxHeaderBytes || deadline.hasExpired() ||
+            !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return std::nullopt;
+    }
+    const std::optional<qsizetype> size =
+        SizeAfter(AnswerWord, socket.readLine(MaxHeaderBytes + 1), MaxAnswerBytes);
+    if (!size)
+        return std::nullopt;
+    socket.setReadBufferSize(std::max<qsizetype>(*size, 1));
+    // The copy closes the connection once it has written: what it sent stays readable.
+    while (socket.bytesAvailable() < *size) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return socket.bytesAvailable() >= *size ? std::optional(socket.read(*size))
+                                                    : std::nullopt;
+    }
+    return socket.read(*size);
+}
+
+std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    if (!ConnectToFirst(socket, deadline))
+        return std::nullopt;
+    // Only the copy's short answer is read.
     socket.setReadBufferSize(NotShownAnswer.size() + 1);
     socket.write(ShowRequest);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime())))

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 
@@ -34,6 +35,16 @@ public:
     // For the first copy: brings the window forward and tells whether it is shown now.
     std::function<bool()> OnShowRequest;
 
+    // The largest request and answer the copies exchange.
+    static constexpr qsizetype MaxRequestBytes = 2 * 1024 * 1024;
+    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
+    // For a later start: hands a request to the running copy and returns its answer; nothing
+    // when no copy answered within waitMs, or the request is larger than MaxRequestBytes.
+    std::optional<QByteArray> AskFirst(const QByteArray& request, int waitMs);
+    // For the first copy: the answer to a later start's request. Without it such requests
+    // are refused; an answer larger than MaxAnswerBytes is cut there.
+    std::function<QByteArray(const QByteArray&)> OnRequest;
+
     // Named after the user and the store, so other users' and other stores' copies run
     // side by side.
     static QString ServerName(const QString& storePath);
@@ -45,6 +56,9 @@ public:
 
 private:
     void Answer(QLocalSocket* socket);
+    void AnswerRequest(QLocalSocket* socket);
+    // Connects to the running copy, run by this user, within the deadline.
+    bool ConnectToFirst(QLocalSocket& socket, const QDeadlineTimer& deadline) const;
     // The socket's full name; empty, with the reason, when there is no safe folder for it.
     QString SocketName(QString* problem) const;
     bool LockIsLeftBehind() const;

@@ -939,7 +939,7 @@ private Q_SLOTS:
             (accept ? preview->OkButton() : preview->CancelButton())->click();
         });
         QCOMPARE(seen.Add, QStringList{u"Cleo in Lima, America/Lima"_s});
-        QCOMPARE(seen.Update, QStringList{u"a in Oslo, Europe/Oslo, 08:00-16:00 Mon-Thu"_s});
+        QCOMPARE(seen.Update, QStringList{u"A in Oslo, Europe/Oslo, 08:00-16:00 Mon-Thu"_s});
         QCOMPARE(seen.Skip,
                  QStringList({u"row 4: no name"_s, u"row 5: unknown zone 'Mars/Base'"_s}));
         QVERIFY(seen.CanApply);

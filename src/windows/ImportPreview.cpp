@@ -1,6 +1,7 @@
 #include "ImportPreview.h"
 
 #include "TeamImport.h"
+#include "Unit6.h"
 #include "ui_ImportPreview.h"
 
 #include <QFileInfo>
@@ -57,8 +58,12 @@ void TImportPreview::ShowPlan(const TMergePlan& plan, const QString& fileName) {
     for (const TTeamRow& row : plan.Added)
         AddList()->addItem(TeamRowText(row));
     UpdateList()->clear();
-    for (const TMergeUpdate& update : plan.Updated)
+    // An update keeps the person's name as it is in the list, whatever the file's case.
+    for (TMergeUpdate update : plan.Updated) {
+        if (update.Person >= 0 && update.Person < PeopleCount)
+            update.Row.Name = People[update.Person + 1].Name;
         UpdateList()->addItem(TeamRowText(update.Row));
+    }
     SkipList()->clear();
     for (const TTeamProblem& problem : plan.Skipped)
         SkipList()->addItem(problem.Text());

@@ -32,7 +32,8 @@ public:
     QPushButton* OkButton() const;
     QPushButton* CancelButton() const;
 
-    // Fills the window from the plan; the file's name goes in the title.
+    // Fills the window from a plan made for the shared table; the file's name goes in the
+    // title.
     void ShowPlan(const TMergePlan& plan, const QString& fileName);
 
 private:

@@ -5,10 +5,12 @@
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
 #include "ImportPreview.h"
+#include "ImportRequests.h"
 #include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "ShownTexts.h"
+#include "TeamImport.h"
 #include "TeamMerge.h"
 #include "Timer.h"
 #include "Unit1.h"
@@ -1189,6 +1191,47 @@ private Q_SLOTS:
                   });
         QCOMPARE(list->count(), 1);
         QCOMPARE(inked(), 0);
+    }
+
+    // An import the command line hands over: merged at once and shown in the list; refused
+    // while a window waits for the user, or when it is not an import.
+    void handedImportIsMergedAtOnce_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("windowOpen");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("lines");
+        const QByteArray import = ImportRequest(
+            TTeamFormat::Csv, "name,location,offset\nben,Quito,-05:00\nZoe,Accra,+00:00\n"
+                              ",Rome,+01:00\n");
+        const QStringList before{u"Anna in Oslo = 15:05"_s, u"Ben in Lima = 8:05"_s};
+        QTest::newRow("merged") << import << false
+                                << QByteArray("0\n1 added, 1 updated, 1 skipped\nrow 4: no name\n")
+                                << QStringList{u"Anna in Oslo = 15:05"_s, u"Ben in Quito = 9:05"_s,
+                                               u"Zoe in Accra = 14:05"_s};
+        QTest::newRow("List Management open")
+            << import << true
+            << QByteArray("1\nOrbilo2 is running with a window open that waits for you; close "
+                          "it and import again\n")
+            << before;
+        QTest::newRow("not an import")
+            << QByteArray("show\n") << false
+            << QByteArray("1\nthe running copy of Orbilo2 did not understand the import\n")
+            << before;
+    }
+    void handedImportIsMergedAtOnce() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, windowOpen);
+        QByteArray answer;
+        if (windowOpen)
+            WithModal([this] { form->ListButton()->click(); },
+                      [&] {
+                          answer = AnswerImportRequest(request);
+                          form2->CloseButton()->click();
+                      });
+        else
+            answer = AnswerImportRequest(request);
+        QTEST(answer, "answer");
+        QTEST(Lines(form->PeopleList()), "lines");
     }
 
     void addingReachesListSubmenuAndStore_data() {

@@ -297,6 +297,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sent");
         QTest::newRow("endless line") << QByteArray(1 << 20, 'x');
         QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("a request beyond the limit") << QByteArray("ask 99999999\nx");
+        QTest::newRow("a request without its bytes") << QByteArray("ask 100\nshort");
+        QTest::newRow("a size that is no number") << QByteArray("ask 1e3\n");
     }
     void peerIsHeldToAShortRequest() {
         QFETCH(QByteArray, sent);

@@ -274,8 +274,6 @@ private Q_SLOTS:
         QTest::newRow("export to no folder")
             << QStringList{u"--export"_s, TeamFile(u"absent/people.csv"_s)}
             << u"could not be written"_s;
-        QTest::newRow("import of a missing file")
-            << QStringList{u"--import"_s, TeamFile(u"absent.csv"_s)} << u"could not be opened"_s;
     }
     void mistakesEndWithStatusTwo() {
         QFETCH(QStringList, arguments);
@@ -341,7 +339,9 @@ private Q_SLOTS:
     void importMistakesChangeNothing_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("err"); // after "orbilo2: '<file>' "
+        QTest::addColumn<QString>("err"); // after "orbilo2: ", the file's path for %1
+        QTest::newRow("missing") << u"absent.csv"_s << QByteArray()
+                                 << u"'%1' could not be opened: No such file or directory\n"_s;
         QTest::newRow("no usable row")
             << u"people.csv"_s << QByteArray("name,zone\n,UTC\nBo,Mars/Base\n")
             << u"no row of '%1' can be used\nrow 2: no name\nrow 3: unknown zone 'Mars/Base'\n"_s;
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, err);
-        const QString path = WriteTeamFile(name, content);
+        const QString path = content.isNull() ? TeamFile(name) : WriteTeamFile(name, content);
         const QString before = store.ReadFile();
         const TRun run = Run({u"--import"_s, path});
         QCOMPARE(run.Status, 2);

@@ -1,9 +1,11 @@
 // The command line's reading: any arguments either give options that keep their promises
-// (one mode, a meeting length the planner takes, --meet's names only with --meet) or an
-// answer in one of the two forms the program prints, never a crash.
+// (one mode, a meeting length the planner takes, --meet's names only with --meet, a team
+// file in a known format only with --import and --export) or an answer in one of the two
+// forms the program prints, never a crash.
 #include "CommandOptions.h"
 #include "FuzzText.h"
 #include "Meeting.h"
+#include "TeamFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +37,11 @@ void CheckOptions(const TOptions& options) {
         return;
     }
     Check((options.Mode == TCommandMode::Meet) == !options.MeetNames.isEmpty());
+    const bool teamFile =
+        options.Mode == TCommandMode::Import || options.Mode == TCommandMode::Export;
+    Check(teamFile == !options.TeamFile.isEmpty());
+    if (teamFile)
+        Check(TeamFormatOf(options.TeamFile) && !options.Format && !options.AtUtcMSecs);
 }
 
 } // namespace

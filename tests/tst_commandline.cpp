@@ -1,4 +1,6 @@
+#include "SingleInstance.h"
 #include "StoreFixture.h"
+#include "TeamImport.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -6,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -57,6 +61,32 @@ QString Person(int n, const QString& name, const QString& location, quint32 hour
 
 const QString TryHelp = u"Try 'orbilo2 --help'.\n"_s;
 
+// Three people as the program saves them: a fixed difference ahead, one behind, and a zone
+// with working hours of their own.
+const QString ThreeKinds =
+    u"\"TotalPeople\"=dword:00000003\n"
+    "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+    "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
+    "\"Name2\"=\"Ben \\\"B\\\", Jr\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
+    "\"DiffM2\"=dword:0000001e\n\"Ahead2\"=dword:00000000\n"
+    "\"Name3\"=\"Cy\"\n\"Location3\"=\"Pune\"\n\"DiffH3\"=dword:00000005\n"
+    "\"DiffM3\"=dword:0000001e\n\"Ahead3\"=dword:00000001\n\"Zone3\"=\"Asia/Kolkata\"\n"
+    "\"ZoneFor3\"=\"Cy\"\n\"WorkFrom3\"=dword:00000528\n\"WorkTo3\"=dword:00000168\n"
+    "\"WorkDays3\"=dword:00000041\n\"WorkFor3\"=\"Cy\"\n"_s;
+
+// The people's values in a store file, in any order.
+QStringList PeopleValues(const QString& store) {
+    static const QRegularExpression personValue(
+        u"^\"(Name|Location|DiffH|DiffM|Ahead|Zone|ZoneFor|WorkFrom|WorkTo|WorkDays|WorkFor)"
+        "\\d+\"=.*$"_s,
+        QRegularExpression::MultilineOption);
+    QStringList values;
+    for (const QRegularExpressionMatch& match : personValue.globalMatch(store))
+        values << match.captured();
+    values.sort();
+    return values;
+}
+
 struct TRun {
     int Status = -1;
     QString Out;
@@ -71,6 +101,17 @@ class TestCommandLine : public QObject {
     Q_OBJECT
 
     StoreFixture store;
+    QTemporaryDir teamFolder; // team files to import and export
+    // The runtime folder a copy of the program listens in, shared with the copies started.
+    QTemporaryDir runtime;
+
+    QString TeamFile(const QString& name) const { return teamFolder.filePath(name); }
+    QString WriteTeamFile(const QString& name, const QByteArray& content) const {
+        QFile file(TeamFile(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return file.fileName();
+    }
 
     QProcessEnvironment Environment() const {
         QProcessEnvironment env = store.ProgramEnvironment();
@@ -89,7 +130,11 @@ class TestCommandLine : public QObject {
             program.setStandardOutputFile(outputFile);
         program.start(QStringLiteral(ORBILO2_BINARY), arguments);
         TRun run;
-        if (!program.waitForFinished(10000) || program.exitStatus() != QProcess::NormalExit)
+        // A copy of the program this test plays answers in this event loop meanwhile.
+        const QDeadlineTimer deadline(10000);
+        while (!program.waitForFinished(20) && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        if (program.state() != QProcess::NotRunning || program.exitStatus() != QProcess::NormalExit)
             return run;
         run.Status = program.exitCode();
         run.Out = QString::fromUtf8(program.readAllStandardOutput());
@@ -98,6 +143,10 @@ class TestCommandLine : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        WriteTeamFile(u"one.csv"_s, "name,zone\nZoe,UTC\n");
+    }
     void init() { store.WriteProgramKey(TwoPeople); }
 
     void listsEveryLineAsTheWindowShowsIt_data() {
@@ -164,6 +213,8 @@ private Q_SLOTS:
         QTest::newRow("list") << QStringList{u"--list"_s} << QString();
         QTest::newRow("json") << QStringList{u"--json"_s} << u"[\n]\n"_s;
         QTest::newRow("meet") << QStringList{u"--meet"_s, u"Anna"_s} << QString();
+        QTest::newRow("export") << QStringList{u"--export"_s, TeamFile(u"out.csv"_s)} << QString();
+        QTest::newRow("import") << QStringList{u"--import"_s, TeamFile(u"one.csv"_s)} << QString();
     }
     void unreadableStoreIsLeftAlone() {
         QFETCH(QStringList, arguments);
@@ -174,6 +225,7 @@ private Q_SLOTS:
         QVERIFY(run.Err.contains(u"could not be read"_s));
         QVERIFY2(!run.Err.contains(u"Try"_s), qPrintable(run.Err));
         QCOMPARE(store.ReadFile(), u"not a registry export\n"_s);
+        QVERIFY(!QFile::exists(TeamFile(u"out.csv"_s)));
     }
 
     void mistakesEndWithStatusTwo_data() {
@@ -208,6 +260,20 @@ private Q_SLOTS:
         QTest::newRow("length without meet")
             << QStringList{u"--list"_s, u"--length"_s, u"60"_s} << u"go with --meet"_s;
         QTest::newRow("stray argument") << QStringList{u"extra"_s} << u"unexpected argument"_s;
+        QTest::newRow("import and list") << QStringList{u"--list"_s, u"--import=a.csv"_s}
+                                         << u"--list and --import cannot be combined"_s;
+        QTest::newRow("import without a file")
+            << QStringList{u"--import="_s} << u"--import needs a file name"_s;
+        QTest::newRow("two files") << QStringList{u"--export=a.csv"_s, u"--export=b.csv"_s}
+                                   << u"give one file to --export"_s;
+        QTest::newRow("export by an unknown extension")
+            << QStringList{u"--export"_s, u"people.txt"_s}
+            << u"'people.txt' is not a .csv, .vcf or .json file"_s;
+        QTest::newRow("at with export") << QStringList{u"--export=a.csv"_s, u"--at=2026-01-01"_s}
+                                        << u"go with --list, --json or --meet"_s;
+        QTest::newRow("export to no folder")
+            << QStringList{u"--export"_s, TeamFile(u"absent/people.csv"_s)}
+            << u"could not be written"_s;
     }
     void mistakesEndWithStatusTwo() {
         QFETCH(QStringList, arguments);
@@ -220,6 +286,150 @@ private Q_SLOTS:
         QVERIFY2(run.Err.startsWith(u"orbilo2: "_s), qPrintable(run.Err));
         QVERIFY2(run.Err.endsWith(u"\n"_s + TryHelp), qPrintable(run.Err));
         QCOMPARE(run.Err.count(u'\n'), 2);
+    }
+
+    // --import merges by name, in any case, adds at the end and removes nobody; it prints
+    // the counts and a line for each row skipped, and saves the store.
+    void importMergesIntoTheStore_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QStringList>("people"); // name, location and difference from --json
+        QTest::newRow("CSV") << u"people.csv"_s
+                             << QByteArray("name,location,zone,offset\n"
+                                           "anna,Bergen,,+02:00\n"
+                                           "Cleo,Quito,America/Guayaquil,\n"
+                                           ",Rome,,+01:00\n"
+                                           "Dan,Base,Mars/Base,\n")
+                             << u"1 added, 1 updated, 2 skipped\nrow 4: no name\n"
+                                "row 5: unknown zone 'Mars/Base'\n"_s
+                             << QStringList{u"Anna|Bergen|120"_s, u"Ben \"B\"|Lima|-330"_s,
+                                            u"Cleo|Quito|-300"_s};
+        QTest::newRow("vCard") << u"people.vcf"_s
+                               << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dora\r\n"
+                                             "ADR:;;;Nairobi;;;\r\nTZ:+03:00\r\nEND:VCARD\r\n")
+                               << u"1 added, 0 updated, 0 skipped\n"_s
+                               << QStringList{u"Anna|Oslo|60"_s, u"Ben \"B\"|Lima|-330"_s,
+                                              u"Dora|Nairobi|180"_s};
+        QTest::newRow("JSON") << u"people.json"_s
+                              << QByteArray("[{\"name\": \" BEN \\\"b\\\" \", \"city\": \"Cusco\", "
+                                            "\"tz\": \"America/Lima\"}]")
+                              << u"0 added, 1 updated, 0 skipped\n"_s
+                              << QStringList{u"Anna|Oslo|60"_s, u"Ben \"B\"|Cusco|-300"_s};
+    }
+    void importMergesIntoTheStore() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const TRun run = Run({u"--import"_s, WriteTeamFile(name, content)});
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Err.isEmpty(), qPrintable(run.Err));
+        QTEST(run.Out, "out");
+        QVERIFY(store.ReadFile().contains(u"\"DFormat\"=\"h:mm\""_s)); // settings kept
+
+        const TRun json = Run({u"--json"_s, u"--at"_s, u"2026-01-15T12:00:00Z"_s});
+        QStringList people;
+        for (const QJsonValue person : QJsonDocument::fromJson(json.Out.toUtf8()).array())
+            people << u"%1|%2|%3"_s
+                          .arg(person[u"name"_s].toString(), person[u"location"_s].toString())
+                          .arg(person[u"difference"_s].toInt());
+        QTEST(people, "people");
+    }
+
+    // A file that cannot be used is a mistake, and the store is not touched.
+    void importMistakesChangeNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("err"); // after "orbilo2: ", the file's path for %1
+        QTest::newRow("missing") << u"absent.csv"_s << QByteArray()
+                                 << u"'%1' could not be opened: No such file or directory\n"_s;
+        QTest::newRow("no usable row")
+            << u"people.csv"_s << QByteArray("name,zone\n,UTC\nBo,Mars/Base\n")
+            << u"no row of '%1' can be used\nrow 2: no name\nrow 3: unknown zone 'Mars/Base'\n"_s;
+        QTest::newRow("not a list") << u"people.json"_s << QByteArray(R"({"name": "Bo"})")
+                                    << u"'%1' cannot be used: the file holds no list of people\n"_s;
+        QTest::newRow("too large") << u"big.vcf"_s << QByteArray(1024 * 1024 + 1, 'x')
+                                   << u"'%1' cannot be used: the file is larger than 1 MB\n"_s;
+    }
+    void importMistakesChangeNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, err);
+        const QString path = content.isNull() ? TeamFile(name) : WriteTeamFile(name, content);
+        const QString before = store.ReadFile();
+        const TRun run = Run({u"--import"_s, path});
+        QCOMPARE(run.Status, 2);
+        QVERIFY(run.Out.isEmpty());
+        QCOMPARE(run.Err, u"orbilo2: "_s + err.arg(path) + TryHelp);
+        QCOMPARE(store.ReadFile(), before);
+    }
+
+    // --export writes everybody from the store without changing it; that file imported into
+    // an empty list gives the same people, with their zones and own hours.
+    void exportThenImportGivesTheSameList_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << u"people.csv"_s;
+        QTest::newRow("vCard") << u"people.vcf"_s;
+        QTest::newRow("JSON") << u"people.json"_s;
+    }
+    void exportThenImportGivesTheSameList() {
+        QFETCH(QString, name);
+        store.WriteProgramKey(ThreeKinds);
+        const QString before = store.ReadFile();
+        const QString path = TeamFile(name);
+        const TRun exported = Run({u"--export"_s, path});
+        QCOMPARE(exported.Status, 0);
+        QVERIFY2(exported.Out.isEmpty() && exported.Err.isEmpty(), qPrintable(exported.Err));
+        QCOMPARE(store.ReadFile(), before);
+
+        store.WriteProgramKey(QString());
+        const TRun imported = Run({u"--import"_s, path});
+        QCOMPARE(imported.Status, 0);
+        QCOMPARE(imported.Out, u"3 added, 0 updated, 0 skipped\n"_s);
+        QCOMPARE(PeopleValues(store.ReadFile()), PeopleValues(before));
+    }
+
+    // While a copy of the program runs on the store, --import hands it the file and prints
+    // its answer; the store is left to that copy.
+    void importIsHandedToTheRunningCopy_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("answerStatus");
+        QTest::addColumn<QString>("answerText");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("merged") << true << 0 << u"1 added, 0 updated, 0 skipped\n"_s << 0
+                                << u"1 added, 0 updated, 0 skipped\n"_s << QString();
+        QTest::newRow("busy") << true << 1 << u"a window is open\n"_s << 1 << QString()
+                              << u"orbilo2: a window is open\n"_s;
+        QTest::newRow("no answer")
+            << false << 0 << QString() << 1 << QString()
+            << u"orbilo2: Orbilo2 is running on this store but does not answer; nothing was "
+               "imported\n"_s;
+    }
+    void importIsHandedToTheRunningCopy() {
+        QFETCH(bool, answers);
+        QFETCH(int, answerStatus);
+        QFETCH(QString, answerText);
+        const QString before = store.ReadFile();
+        TSingleInstance first(store.Path());
+        QVERIFY(first.BecomeFirst());
+        QVERIFY2(first.ListenProblem().isEmpty(), qPrintable(first.ListenProblem()));
+        std::optional<TImportRequest> asked;
+        if (answers)
+            first.OnRequest = [&](const QByteArray& request) {
+                asked = ReadImportRequest(request);
+                return ImportAnswer({answerStatus, answerText});
+            };
+        const TRun run = Run({u"--import"_s, TeamFile(u"one.csv"_s)});
+        QTEST(run.Status, "status");
+        QTEST(run.Out, "out");
+        QTEST(run.Err, "err");
+        QCOMPARE(store.ReadFile(), before);
+        if (answers) {
+            QVERIFY(asked);
+            QCOMPARE(asked->Format, TTeamFormat::Csv);
+            QCOMPARE(asked->Bytes, QByteArray("name,zone\nZoe,UTC\n"));
+        }
     }
 
     // --meet's names: any case, the start of a name when it fits one person, a name whole

@@ -4,10 +4,14 @@
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
+#include "ImportPreview.h"
+#include "ImportRequests.h"
 #include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "ShownTexts.h"
+#include "TeamImport.h"
+#include "TeamMerge.h"
 #include "Timer.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -18,12 +22,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -72,8 +78,49 @@ class TestPeopleEditing : public TGuiTestBase {
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TForm9> form9;
+    std::unique_ptr<QTemporaryDir> teamFolder; // the files Import… reads and Export… writes
 
     QListWidget* List2() const { return form2->PersonList(); }
+
+    // A team file written for Import… to read, and chosen when it asks.
+    QString ChooseTeamFile(const QString& name, const QByteArray& content) {
+        const QString path = teamFolder->filePath(name);
+        QFile file(path);
+        if (!content.isNull() && file.open(QIODevice::WriteOnly))
+            file.write(content);
+        form2->ChooseImportFile = [path] { return path; };
+        return path;
+    }
+    // Import… run to its preview, which act answers; what the preview listed, as
+    // "add", "update" and "skip" lines, and whether OK could be pressed.
+    struct TPreviewed {
+        QStringList Add, Update, Skip;
+        bool CanApply = false;
+    };
+    TPreviewed ImportThrough(const std::function<void(TImportPreview*)>& act) {
+        TPreviewed seen;
+        WhenModal([&](QWidget* window) {
+            auto* preview = As<TImportPreview>(window);
+            if (!preview)
+                return;
+            seen = {Lines(preview->AddList()), Lines(preview->UpdateList()),
+                    Lines(preview->SkipList()), preview->OkButton()->isEnabled()};
+            act(preview);
+        });
+        form2->ImportButton()->click();
+        QCoreApplication::processEvents(); // a preview that never came leaves nothing behind
+        return seen;
+    }
+    // A person as export and import keep them: the five values, the zone and own hours.
+    static QString Kept(const TPerson& person) {
+        const std::optional<TWorkHours> hours = OwnWorkHours(person);
+        return QStringList({person.Name, person.Location, QString::number(person.DiffH),
+                            QString::number(person.DiffM), person.Ahead ? u"Ahead"_s : u"Behind"_s,
+                            PersonZone(person) ? person.Zone : QString(),
+                            hours ? u"%1-%2/%3"_s.arg(hours->From).arg(hours->To).arg(hours->Days)
+                                  : QString()})
+            .join(u'|');
+    }
 
     // The editor as "name|location|hours|minutes|Ahead or Behind".
     QString Editor() const {
@@ -116,8 +163,10 @@ class TestPeopleEditing : public TGuiTestBase {
         form2 = std::make_unique<TForm2>();
         form8 = std::make_unique<TForm8>();
         form9 = std::make_unique<TForm9>();
+        teamFolder = std::make_unique<QTemporaryDir>();
     }
     void CleanupTest() override {
+        teamFolder.reset();
         form9.reset();
         form8.reset();
         form2.reset();
@@ -417,11 +466,14 @@ private Q_SLOTS:
         Open2();
         auto* popup = form2->PopupMenu1;
         const QList<QAction*> entries = popup->actions();
-        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.size(), 7);
         QCOMPARE(entries[0]->text(), u"Add"_s);
         QCOMPARE(entries[1]->text(), u"Remove"_s);
         QVERIFY(entries[2]->isSeparator());
         QCOMPARE(entries[3]->text(), u"Reorder List"_s);
+        QVERIFY(entries[4]->isSeparator());
+        QCOMPARE(entries[5]->text(), u"Import…"_s);
+        QCOMPARE(entries[6]->text(), u"Export…"_s);
 
         entries[0]->trigger();
         QCOMPARE(PeopleNames(), u"AB<NewPerson>"_s);
@@ -865,6 +917,151 @@ private Q_SLOTS:
         QCOMPARE(PeopleNames(), left);
     }
 
+    // --- Import and export ---
+
+    // The preview lists what OK would do, each skip with its reason; OK merges by name
+    // (in any case) and adds at the end, Cancel changes nothing. What the editor held is
+    // taken first, and shown afresh after the merge.
+    void importShowsWhatChangesFirst_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void importShowsWhatChangesFirst() {
+        QFETCH(bool, accept);
+        SetPeople(u"AB"_s);
+        Open2();
+        Type(form2->LocationBox(), u"Bergen"_s);
+        ChooseTeamFile(u"people.csv"_s, "name,location,zone,work_from,work_to,work_days\n"
+                                        "a,Oslo,Europe/Oslo,08:00,16:00,Mon-Thu\n"
+                                        "Cleo,Lima,America/Lima,,,\n"
+                                        ",Rome,Europe/Rome,,,\n"
+                                        "Dan,Base,Mars/Base,,,\n");
+        const TPreviewed seen = ImportThrough([accept](TImportPreview* preview) {
+            (accept ? preview->OkButton() : preview->CancelButton())->click();
+        });
+        QCOMPARE(seen.Add, QStringList{u"Cleo in Lima, America/Lima"_s});
+        QCOMPARE(seen.Update, QStringList{u"A in Oslo, Europe/Oslo, 08:00-16:00 Mon-Thu"_s});
+        QCOMPARE(seen.Skip,
+                 QStringList({u"row 4: no name"_s, u"row 5: unknown zone 'Mars/Base'"_s}));
+        QVERIFY(seen.CanApply);
+        QVERIFY(Boxes().isEmpty());
+        if (!accept) {
+            QCOMPARE(PeopleNames(), u"AB"_s);
+            QCOMPARE(Stored(1), u"A|Bergen|1|0|Ahead"_s);
+            QCOMPARE(Editor(), u"A|Bergen|1|0|Ahead"_s);
+            return;
+        }
+        QCOMPARE(Lines(List2()), QStringList({u"A"_s, u"B"_s, u"Cleo"_s}));
+        QCOMPARE(Kept(People[1]), u"A|Oslo|1|0|Ahead|Europe/Oslo|480-960/15"_s);
+        QCOMPARE(Kept(People[3]), u"Cleo|Lima|5|0|Behind|America/Lima|"_s);
+        QCOMPARE(List2()->currentRow(), 0);
+        QCOMPARE(Editor(), u"A|Oslo|1|0|Ahead"_s);
+        QVERIFY(form2->TimeZoneButton()->isChecked());
+    }
+
+    // A file without a usable row is previewed with its reasons, and only Cancel is offered.
+    void importWithoutUsableRowsOffersOnlyCancel() {
+        SetPeople(u"A"_s);
+        Open2();
+        ChooseTeamFile(u"people.json"_s, R"([{"name": "", "zone": "UTC"}, {"name": "Bo"}])");
+        const TPreviewed seen =
+            ImportThrough([](TImportPreview* preview) { preview->CancelButton()->click(); });
+        QVERIFY(!seen.CanApply);
+        QVERIFY(seen.Add.isEmpty() && seen.Update.isEmpty());
+        QCOMPARE(seen.Skip, QStringList({u"row 1: no name"_s, u"row 2: no zone or offset"_s}));
+        QCOMPARE(PeopleNames(), u"A"_s);
+    }
+
+    // A file that cannot be read or used is told in one box; no preview, nothing changes.
+    void importRefusesFilesItCannotUse_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"absent.csv"_s << QByteArray()
+                                 << u"could not be opened: No such file or directory"_s;
+        QTest::newRow("too large")
+            << u"big.csv"_s << QByteArray("name\n") + QByteArray(1024 * 1024, 'x')
+            << u"cannot be used: the file is larger than 1 MB"_s;
+        QTest::newRow("no list") << u"people.json"_s << QByteArray(R"({"name": "Bo"})")
+                                 << u"cannot be used: the file holds no list of people"_s;
+        QTest::newRow("unknown extension") << u"people.txt"_s << QByteArray("name\nBo\n")
+                                           << u"is not a .csv, .vcf or .json file"_s;
+    }
+    void importRefusesFilesItCannotUse() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        SetPeople(u"AB"_s);
+        Open2();
+        const QString path = ChooseTeamFile(name, content);
+        const TPreviewed seen = ImportThrough([](TImportPreview*) {});
+        QVERIFY(!seen.CanApply && seen.Skip.isEmpty());
+        QCOMPARE(Boxes(),
+                 QStringList{u"error: Nothing was imported: '%1' %2."_s.arg(path, reason)});
+        QCOMPARE(PeopleNames(), u"AB"_s);
+        QCOMPARE(Lines(List2()), QStringList({u"A"_s, u"B"_s}));
+    }
+
+    // Export… writes everybody by the file's extension; the file imported into an empty
+    // list gives the same people: zones, fixed differences and own hours.
+    void exportThenImportGivesTheSameList_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV") << u"people.csv"_s;
+        QTest::newRow("vCard") << u"people.vcf"_s;
+        QTest::newRow("JSON") << u"people.json"_s;
+    }
+    void exportThenImportGivesTheSameList() {
+        QFETCH(QString, name);
+        SetPeople(u"ABC"_s);
+        People[1].Name = u"Anna \"Annie\", Berg"_s;
+        People[1].DiffM = 30;
+        People[2].Zone = u"Asia/Kolkata"_s;
+        People[2].ZoneFor = People[2].Name;
+        UpdateFixedDifference(People[2], ReadClock());
+        SetOwnWorkHours(People[3], TWorkHours{22 * 60, 6 * 60, Monday | Sunday});
+        QStringList before;
+        for (int n = 1; n <= PeopleCount; ++n)
+            before << Kept(People[n]);
+        Open2();
+        const QString path = teamFolder->filePath(name);
+        form2->ChooseExportFile = [path] { return path; };
+        form2->ExportButton()->click();
+        QVERIFY(Boxes().isEmpty());
+
+        form2->hide();
+        PeopleCount = 0;
+        Open2();
+        ChooseTeamFile(name, QByteArray());
+        ImportThrough([](TImportPreview* preview) { preview->OkButton()->click(); });
+        QStringList after;
+        for (int n = 1; n <= PeopleCount; ++n)
+            after << Kept(People[n]);
+        QCOMPARE(after, before);
+    }
+
+    void exportFailureIsShown_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown extension")
+            << u"people.txt"_s << u"is not a .csv, .vcf or .json file"_s;
+        QTest::newRow("no such folder") << u"absent/people.csv"_s << u"could not be written: "_s;
+    }
+    void exportFailureIsShown() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        SetPeople(u"A"_s);
+        Open2();
+        const QString path = teamFolder->filePath(name);
+        form2->ChooseExportFile = [path] { return path; };
+        // From the list's popup menu this time, as the button runs the same.
+        form2->PopupMenu1->actions().at(6)->trigger();
+        QCOMPARE(BoxTexts().size(), 1);
+        const QString expected = u"The list was not exported: '%1' %2"_s.arg(path, reason);
+        QVERIFY2(BoxTexts().first().startsWith(expected), qPrintable(BoxTexts().first()));
+        QVERIFY(!QFile::exists(path));
+    }
+
     // --- Working hours in List Management ---
 
     void ownHoursEditedAndTiedToTheName() {
@@ -994,6 +1191,47 @@ private Q_SLOTS:
                   });
         QCOMPARE(list->count(), 1);
         QCOMPARE(inked(), 0);
+    }
+
+    // An import the command line hands over: merged at once and shown in the list; refused
+    // while a window waits for the user, or when it is not an import.
+    void handedImportIsMergedAtOnce_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("windowOpen");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("lines");
+        const QByteArray import = ImportRequest(
+            TTeamFormat::Csv, "name,location,offset\nben,Quito,-05:00\nZoe,Accra,+00:00\n"
+                              ",Rome,+01:00\n");
+        const QStringList before{u"Anna in Oslo = 15:05"_s, u"Ben in Lima = 8:05"_s};
+        QTest::newRow("merged") << import << false
+                                << QByteArray("0\n1 added, 1 updated, 1 skipped\nrow 4: no name\n")
+                                << QStringList{u"Anna in Oslo = 15:05"_s, u"Ben in Quito = 9:05"_s,
+                                               u"Zoe in Accra = 14:05"_s};
+        QTest::newRow("List Management open")
+            << import << true
+            << QByteArray("1\nOrbilo2 is running with a window open that waits for you; close "
+                          "it and import again\n")
+            << before;
+        QTest::newRow("not an import")
+            << QByteArray("show\n") << false
+            << QByteArray("1\nthe running copy of Orbilo2 did not understand the import\n")
+            << before;
+    }
+    void handedImportIsMergedAtOnce() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, windowOpen);
+        QByteArray answer;
+        if (windowOpen)
+            WithModal([this] { form->ListButton()->click(); },
+                      [&] {
+                          answer = AnswerImportRequest(request);
+                          form2->CloseButton()->click();
+                      });
+        else
+            answer = AnswerImportRequest(request);
+        QTEST(answer, "answer");
+        QTEST(Lines(form->PeopleList()), "lines");
     }
 
     void addingReachesListSubmenuAndStore_data() {

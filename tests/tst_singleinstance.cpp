@@ -141,6 +141,38 @@ private Q_SLOTS:
         End(first);
     }
 
+    // --import while a copy runs: that copy merges the file into its list and answers with
+    // the counts; the store is its to save, at its usual times.
+    void importIsMergedByTheRunningCopy() {
+        StoreFixture store;
+        store.WriteProgramKey(Store(false));
+        QProcess first;
+        Start(first, store);
+        const QString before = store.ReadFile();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"people.csv"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name,location,offset\nanna,Bergen,+02:00\nZoe,Accra,+00:00\n,Rome,+01:00\n");
+        file.close();
+
+        QProcess import;
+        import.setProcessEnvironment(Environment(store));
+        import.start(QStringLiteral(ORBILO2_BINARY), {u"--import"_s, path});
+        QVERIFY(import.waitForFinished(10000));
+        QCOMPARE(import.readAllStandardError(), QByteArray());
+        QCOMPARE(import.readAllStandardOutput(),
+                 QByteArray("1 added, 1 updated, 1 skipped\nrow 4: no name\n"));
+        QCOMPARE(import.exitCode(), 0);
+        QCOMPARE(store.ReadFile(), before);
+
+        End(first);
+        const QString saved = store.ReadFile();
+        QVERIFY2(saved.contains(u"\"Location1\"=\"Bergen\""_s), qPrintable(saved));
+        QVERIFY(saved.contains(u"\"Name2\"=\"Zoe\""_s));
+        QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000002"_s));
+    }
+
     // A lock nobody can be shown to own: a power cut leaves an empty one, a damaged disk
     // garbage, and a link is never a lock this program made. Each is taken over, and what a
     // link points at is left as it is.
@@ -265,6 +297,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sent");
         QTest::newRow("endless line") << QByteArray(1 << 20, 'x');
         QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("a request beyond the limit") << QByteArray("ask 99999999\nx");
+        QTest::newRow("a request without its bytes") << QByteArray("ask 100\nshort");
+        QTest::newRow("a size that is no number") << QByteArray("ask 1e3\n");
     }
     void peerIsHeldToAShortRequest() {
         QFETCH(QByteArray, sent);

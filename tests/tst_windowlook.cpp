@@ -2,6 +2,7 @@
 #include "DialogLook.h"
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
+#include "ImportPreview.h"
 #include "MeetingWindow.h"
 #include "Unit1.h"
 #include "Unit10.h"
@@ -116,7 +117,9 @@ class TestWindowLook : public TGuiTestBase {
                                                   {u"reorder"_s, reorder.get()},
                                                   {u"time preview"_s, preview.get()},
                                                   {u"extras"_s, extras.get()},
-                                                  {u"meeting"_s, meeting.get()}};
+                                                  {u"meeting"_s, meeting.get()},
+                                                  // made by List Management, as its child
+                                                  {u"import preview"_s, ImportPreview}};
         return windows.value(name);
     }
 
@@ -166,7 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         for (const QString& name :
              {u"main"_s, u"people"_s, u"settings"_s, u"about"_s, u"date format"_s, u"reorder"_s,
-              u"time preview"_s, u"extras"_s, u"meeting"_s})
+              u"time preview"_s, u"extras"_s, u"meeting"_s, u"import preview"_s})
             QTest::newRow(qPrintable(name)) << name;
     }
     void everyTextShowsWhole() {
@@ -188,7 +191,7 @@ private Q_SLOTS:
     void windowsFitTheScreen_data() {
         QTest::addColumn<QString>("window");
         for (const QString& name : {u"settings"_s, u"people"_s, u"reorder"_s, u"time preview"_s,
-                                    u"date format"_s, u"extras"_s, u"about"_s})
+                                    u"date format"_s, u"extras"_s, u"about"_s, u"import preview"_s})
             QTest::newRow(qPrintable(name)) << name;
     }
     void windowsFitTheScreen() {

@@ -8,7 +8,9 @@
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
+#include "SingleInstance.h"
 #include "StoreIO.h"
+#include "TeamImport.h"
 #include "Unit6.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,8 @@ constexpr int FailureStatus = 1;
 constexpr int BestSlotsShown = 3;
 // The widest UTC offset ISO 8601 readers take; a wider one is written as UTC.
 constexpr qint64 WidestIsoOffset = 18 * 3600;
+// How long --import waits for a running copy to take the file and answer.
+constexpr int ImportWaitMs = 10000;
 
 bool IsTerminal(std::FILE* stream) {
 #ifdef Q_OS_WIN
@@ -82,15 +86,15 @@ public:
         err_ += QStringLiteral("orbilo2: ") + ForErrors(message) + u'\n';
     }
     void Mistake(const QString& message) {
-        err_ += MistakeText(ForErrors(message));
+        Error(MistakeText(message));
         status_ = UsageStatus;
     }
     // Text already laid out in lines: each line escaped on a terminal.
-    void Error(const QString& text) {
-        QStringList lines = text.split(u'\n');
-        for (QString& line : lines)
-            line = ForErrors(line);
-        err_ += lines.join(u'\n');
+    void Error(const QString& text) { err_ += ForErrorLines(text); }
+    // Lines about people on standard output.
+    void Lines(const QString& text) {
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+            Line(line);
     }
     int Status() const { return status_; }
 
@@ -114,6 +118,12 @@ public:
 private:
     QString ForErrors(const QString& text) const {
         return errTerminal_ ? TerminalSafe(text) : text;
+    }
+    QString ForErrorLines(const QString& text) const {
+        QStringList lines = text.split(u'\n');
+        for (QString& line : lines)
+            line = ForErrors(line);
+        return lines.join(u'\n');
     }
 
     bool outTerminal_;
@@ -298,6 +308,97 @@ void RunJson(const TClockReading& now, const TDateTimeFormat& format, TOutput& o
     output.Raw(QString::fromUtf8(QJsonDocument(people).toJson(QJsonDocument::Indented)));
 }
 
+// --export: everybody from the store, read and never written, to the file in the format its
+// extension names. Nothing is written from a store that could not be read.
+void RunExport(const TOptions& options, TOutput& output) {
+    const QString problem = SaveTeamFile(options.TeamFile, TablePeople(), ReadClock());
+    if (!problem.isEmpty())
+        output.Mistake(problem);
+}
+
+// Why the store cannot be read, read only; empty when it can.
+QString StoreProblem(const QString& storePath) {
+    TRegistry reg(storePath, TStoreAccess::ReadOnly);
+    reg.OpenKey(ProgramKey, false);
+    return reg.Problem();
+}
+
+// The people loaded from the open store for a change: any value that cannot be read stops
+// it, as saving would replace that value with a default.
+bool LoadPeopleToChange(TRegistry& reg, TOutput& output) {
+    if (!reg.Problem().isEmpty()) {
+        output.Problem(reg.Problem());
+        return false;
+    }
+    std::optional<QString> damage = LoadPeopleCount(reg);
+    for (int n = 1; n <= PeopleCount && !damage; ++n)
+        damage = LoadPerson(reg, n);
+    if (damage)
+        output.Problem(QStringLiteral("the list in the store is damaged (%1); start Orbilo2 "
+                                      "to repair it, then import again")
+                           .arg(*damage));
+    return !damage;
+}
+
+// --import: the file merged into the list, by the running copy when there is one, else
+// here under the lock that copy would hold. Nothing changes when the file cannot be used.
+int RunImport(const TOptions& options) {
+    TOutput output;
+    const TTeamFile file = LoadTeamFile(options.TeamFile);
+    if (!file.Problem.isEmpty()) {
+        output.Mistake(file.Problem);
+        return output.Flush();
+    }
+    const TTeamList list = ReadTeam(file.Format, file.Bytes);
+    if (!list.Refused.isEmpty()) {
+        output.Mistake(TeamFileRefusedText(options.TeamFile, list.Refused));
+        return output.Flush();
+    }
+    if (list.Rows.empty()) {
+        QString message = QStringLiteral("no row of '%1' can be used").arg(options.TeamFile);
+        for (const TTeamProblem& problem : list.Problems)
+            message += u'\n' + problem.Text();
+        output.Mistake(message);
+        return output.Flush();
+    }
+
+    const QString storePath = TRegistry::DefaultStorePath();
+    TSingleInstance instance(storePath);
+    if (!instance.TakeLock()) {
+        const std::optional<QByteArray> answer =
+            instance.AskFirst(ImportRequest(file.Format, file.Bytes), ImportWaitMs);
+        const std::optional<TImportOutcome> outcome =
+            answer ? ReadImportAnswer(*answer) : std::nullopt;
+        if (!outcome)
+            output.Problem(QStringLiteral("Orbilo2 is running on this store but does not "
+                                          "answer; nothing was imported"));
+        else if (outcome->Status == 0)
+            output.Lines(outcome->Text);
+        else
+            output.Problem(outcome->Text.trimmed());
+        return output.Flush();
+    }
+    // A store that cannot be read stays exactly as it is: opening it for writing would
+    // move it aside.
+    if (const QString problem = StoreProblem(storePath); !problem.isEmpty()) {
+        output.Problem(problem);
+        return output.Flush();
+    }
+    try {
+        TRegistry reg(storePath);
+        reg.OpenKey(ProgramKey, true);
+        if (LoadPeopleToChange(reg, output)) {
+            const QString report = MergeIntoTable(list, ReadClock());
+            SavePeople(reg);
+            reg.CloseKey();
+            output.Lines(report);
+        }
+    } catch (const Exception& error) {
+        output.Problem(error.Message());
+    }
+    return output.Flush();
+}
+
 // The modes that print from the store. Status 0, FailureStatus when something could not be
 // read or shown (what could be is printed), UsageStatus for a mistake.
 int RunModes(const TOptions& options) {
@@ -306,8 +407,10 @@ int RunModes(const TOptions& options) {
         PinInstant(*options.AtUtcMSecs);
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     LoadStore(output);
-    // Nobody can be named from a store that could not be read: its message says it all.
-    if (options.Mode == TCommandMode::Meet && output.Status() != 0)
+    // Nobody can be named, nor a list written, from a store that could not be read: its
+    // message says it all.
+    if ((options.Mode == TCommandMode::Meet || options.Mode == TCommandMode::Export) &&
+        output.Status() != 0)
         return output.Flush();
     const QString chosen = options.Format.value_or(DFormat);
     try {
@@ -323,6 +426,10 @@ int RunModes(const TOptions& options) {
         case TCommandMode::Json:
             RunJson(now, format, output);
             break;
+        case TCommandMode::Export:
+            RunExport(options, output);
+            break;
+        case TCommandMode::Import:
         case TCommandMode::Window:
             break;
         }
@@ -354,5 +461,7 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     if (options.Mode == TCommandMode::Window)
         return std::nullopt;
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed
+    if (options.Mode == TCommandMode::Import)
+        return RunImport(options);
     return RunModes(options);
 }

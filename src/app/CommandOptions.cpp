@@ -2,6 +2,7 @@
 
 #include "Meeting.h"
 #include "ProgramInfo.h"
+#include "TeamImport.h"
 #include "WorkHours.h"
 
 #include <QCommandLineParser>
@@ -90,8 +91,20 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
                                     QStringLiteral("The meeting's length for --meet in minutes, "
                                                    "15 to 240 in steps of 15 (by default 60)."),
                                     QStringLiteral("MINUTES"));
+    const QCommandLineOption import(
+        QStringLiteral("import"),
+        QStringLiteral("Add and update people from a team list (.csv, .vcf or .json) and end: "
+                       "a person of the same name is updated, anybody else is added at the "
+                       "end, nobody is removed. Prints what was added, updated and skipped. "
+                       "A running copy of the program does the import itself."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption exportTo(
+        QStringLiteral("export"),
+        QStringLiteral("Write everybody to a team list and end, in the format its extension "
+                       "names: .csv, .vcf or .json."),
+        QStringLiteral("FILE"));
     for (const QCommandLineOption& option :
-         {help, version, list, json, meet, date, length, format, at})
+         {help, version, list, json, meet, import, exportTo, date, length, format, at})
         parser.addOption(option);
     AddQtOptions(parser);
 
@@ -110,12 +123,12 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
         return TAnswer{0, ProgramName + u' ' + ProgramVersion + u'\n', QString()};
 
     QStringList modes;
-    for (const QCommandLineOption* mode : {&list, &json, &meet})
+    for (const QCommandLineOption* mode : {&list, &json, &meet, &import, &exportTo})
         if (parser.isSet(*mode))
             modes << QStringLiteral("--") + mode->names().constFirst();
     if (modes.size() > 1)
-        return Mistake(QStringLiteral("%1 cannot be combined: give one of --list, --json and "
-                                      "--meet")
+        return Mistake(QStringLiteral("%1 cannot be combined: give one of --list, --json, "
+                                      "--meet, --import and --export")
                            .arg(modes.join(QStringLiteral(" and "))));
     if ((parser.isSet(date) || parser.isSet(length)) && !parser.isSet(meet))
         return Mistake(QStringLiteral("--date and --length go with --meet"));
@@ -123,6 +136,24 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
         if (parser.isSet(format) || parser.isSet(at))
             return Mistake(QStringLiteral("--format and --at go with --list, --json or --meet"));
         return TOptions();
+    }
+
+    if (parser.isSet(import) || parser.isSet(exportTo)) {
+        const QCommandLineOption& given = parser.isSet(import) ? import : exportTo;
+        if (parser.isSet(format) || parser.isSet(at))
+            return Mistake(QStringLiteral("--format and --at go with --list, --json or --meet"));
+        // One file: a second would be ignored without a word.
+        if (parser.values(given).size() > 1)
+            return Mistake(QStringLiteral("give one file to --%1").arg(given.names().constFirst()));
+        TOptions options;
+        options.Mode = parser.isSet(import) ? TCommandMode::Import : TCommandMode::Export;
+        options.TeamFile = parser.value(given);
+        if (options.TeamFile.isEmpty())
+            return Mistake(
+                QStringLiteral("--%1 needs a file name").arg(given.names().constFirst()));
+        if (!TeamFormatOf(options.TeamFile))
+            return Mistake(UnknownTeamFormatText(options.TeamFile));
+        return options;
     }
 
     TOptions options;

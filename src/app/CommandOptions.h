@@ -10,7 +10,7 @@
 // touches neither the store nor the terminal.
 
 // What the command line asks for.
-enum class TCommandMode { Window, List, Json, Meet };
+enum class TCommandMode { Window, List, Json, Meet, Import, Export };
 
 // The options once read and checked.
 struct TOptions {
@@ -21,6 +21,8 @@ struct TOptions {
     int MeetLength = 60;
     std::optional<QString> Format;
     std::optional<qint64> AtUtcMSecs;
+    // --import's and --export's file; --export's names a format by its extension.
+    QString TeamFile;
 };
 
 // The command line answered without the store: what to print and the exit status.

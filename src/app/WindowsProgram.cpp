@@ -2,6 +2,7 @@
 #include "AppIcon.h"
 #include "Application.h"
 #include "FormatSettings.h"
+#include "ImportRequests.h"
 #include "ProgramInfo.h"
 #include "QuitSignals.h"
 #include "Registry.h"
@@ -26,11 +27,16 @@ int Orbilo2RunWindows(int argc, char* argv[]) {
     // A second start on the same store brings the running copy forward and leaves the
     // store to it.
     TSingleInstance instance(TRegistry::DefaultStorePath());
+    // A command that changed the store may have held the lock for a moment without
+    // listening: once nobody answers, the lock may be free again.
     if (!instance.BecomeFirst()) {
         if (instance.AskFirstToShow(AnswerWaitMs))
             return 0;
-        std::fputs("Orbilo2 is already running on this store but does not answer.\n", stderr);
-        return 1;
+        if (!instance.BecomeFirst()) {
+            std::fputs("Orbilo2 is already running on this store but does not answer.\n",
+                       stderr);
+            return 1;
+        }
     }
     // A copy that later starts cannot find would let them wait and fail; say why instead.
     if (!instance.ListenProblem().isEmpty()) {
@@ -43,6 +49,7 @@ int Orbilo2RunWindows(int argc, char* argv[]) {
         Application->BringToFront();
         return Application->MainWindowVisible() && !Application->Minimized();
     };
+    instance.OnRequest = AnswerImportRequest;
     // Watched from the start: a request to end may come while a start-up box is up.
     WatchQuitSignals(&app, [] {
         if (Form1)

@@ -315,6 +315,11 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
         TWindowBounds written = *bounds;
         ForEachBound(written, save);
     }
+    SavePeople(reg);
+}
+
+void SavePeople(TRegistry& reg) {
+    const auto save = [&reg](const auto& bound) { bound.Save(reg); };
     Bind(Stored::TotalPeople, PeopleCount).Save(reg);
     const TClockReading now = ReadClock();
     for (int n = 1; n <= PeopleCount; ++n) {

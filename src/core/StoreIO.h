@@ -39,3 +39,6 @@ std::optional<QString> LoadPerson(TRegistry& reg, int n);
 // MaxPeople). A person's optional value the store holds in a form that cannot be read is
 // kept until the person has that value again.
 void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds);
+// The people's part of it alone: PeopleCount, each person's values, and the clean-up of the
+// values beyond the list. The settings in the store are left as they are.
+void SavePeople(TRegistry& reg);

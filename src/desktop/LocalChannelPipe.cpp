@@ -19,8 +19,8 @@ struct TLocalServer::TListener {
     QLocalServer Server;
 };
 
-TLocalServer::TLocalServer(qsizetype maxRequestBytes, TAnswerer answerer)
-    : maxRequestBytes_(maxRequestBytes), answerer_(std::move(answerer)) {}
+TLocalServer::TLocalServer(qsizetype maxBodyBytes, TAnswerer answerer)
+    : maxBodyBytes_(maxBodyBytes), answerer_(std::move(answerer)) {}
 
 TLocalServer::~TLocalServer() {
     // The peers go first: they answer through this server's answerer.
@@ -42,23 +42,19 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
     connect(&server, &QLocalServer::newConnection, this, [this, &server] {
         while (QLocalSocket* socket = server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            // What is read from a peer stays within a request's size.
-            socket->setReadBufferSize(maxRequestBytes_);
             QTimer::singleShot(RequestWaitMs, socket, [socket] { socket->abort(); });
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() >= maxRequestBytes_)
-                        socket->abort();
+            auto reader = std::make_shared<TMessageReader>(maxBodyBytes_);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+                // What is read from a peer stays within a request's size.
+                reader->Add(socket->readAll());
+                if (reader->Refused())
+                    return socket->abort();
+                if (!reader->Done())
                     return;
-                }
-                const QByteArray request = socket->readLine(maxRequestBytes_ + 1);
-                const QByteArray answer =
-                    socket->bytesAvailable() ? QByteArray() : answerer_(request);
-                if (answer.isEmpty()) {
-                    socket->abort();
-                    return;
-                }
-                socket->write(answer);
+                const std::optional<TLocalMessage> answer = answerer_(reader->Message());
+                if (!answer)
+                    return socket->abort();
+                socket->write(answer->Bytes());
                 socket->disconnectFromServer();
             });
         }
@@ -67,8 +63,9 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
     return true;
 }
 
-std::optional<QByteArray> AskLocalServer(const QString& name, const QByteArray& request,
-                                         qsizetype maxAnswerBytes, QDeadlineTimer deadline) {
+std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
+                                            qsizetype maxAnswerBodyBytes,
+                                            QDeadlineTimer deadline) {
     QLocalSocket socket;
     for (;;) {
         socket.connectToServer(name);
@@ -78,17 +75,19 @@ std::optional<QByteArray> AskLocalServer(const QString& name, const QByteArray& 
             return std::nullopt;
         QThread::msleep(std::min<qint64>(RetryMs, deadline.remainingTime()));
     }
-    socket.setReadBufferSize(maxAnswerBytes);
-    socket.write(request);
-    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-        return std::nullopt;
-    while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() >= maxAnswerBytes || deadline.hasExpired() ||
-            !socket.waitForReadyRead(int(deadline.remainingTime())))
+    socket.write(request.Bytes());
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return std::nullopt;
+    TMessageReader reader(maxAnswerBodyBytes);
+    while (!reader.Done()) {
+        // The copy closes the connection once it has written: what it sent stays readable.
+        if (!socket.bytesAvailable() &&
+            (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))))
+            return std::nullopt;
+        reader.Add(socket.read(TLocalMessage::MaxLineBytes + maxAnswerBodyBytes + 1));
+        if (reader.Refused())
             return std::nullopt;
     }
-    const QByteArray answer = socket.readLine(maxAnswerBytes + 1);
-    if (socket.bytesAvailable())
-        return std::nullopt; // more than one line
-    return answer;
+    return reader.Message();
 }

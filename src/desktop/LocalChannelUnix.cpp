@@ -96,9 +96,9 @@ bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
 // One peer of the server: its request read as it comes, answered, then closed.
 class TConnection : public QObject {
 public:
-    TConnection(int fd, qsizetype maxRequestBytes, const TLocalServer::TAnswerer& answerer,
+    TConnection(int fd, qsizetype maxBodyBytes, const TLocalServer::TAnswerer& answerer,
                 QObject* server)
-        : QObject(server), fd_(fd), maxRequestBytes_(maxRequestBytes), answerer_(answerer),
+        : QObject(server), fd_(fd), reader_(maxBodyBytes), answerer_(answerer),
           notifier_(fd, QSocketNotifier::Read) {
         connect(&notifier_, &QSocketNotifier::activated, this, &TConnection::Read);
         QTimer::singleShot(TLocalServer::RequestWaitMs, this, [this] { End(); });
@@ -112,17 +112,15 @@ private:
             return;
         if (got <= 0)
             return End();
-        request_.append(chunk, got);
-        const qsizetype end = request_.indexOf('\n');
         // What is read from a peer stays within a request's size, and nothing follows it.
-        if (end < 0 ? request_.size() >= maxRequestBytes_ : end + 1 != request_.size())
+        reader_.Add(QByteArrayView(chunk, got));
+        if (reader_.Refused())
             return End();
-        if (end < 0)
+        if (!reader_.Done())
             return;
         notifier_.setEnabled(false);
-        const QByteArray answer = answerer_(request_);
-        if (!answer.isEmpty())
-            WriteAll(fd_.Get(), answer, QDeadlineTimer(TLocalServer::RequestWaitMs));
+        if (const std::optional<TLocalMessage> answer = answerer_(reader_.Message()))
+            WriteAll(fd_.Get(), answer->Bytes(), QDeadlineTimer(TLocalServer::RequestWaitMs));
         End();
     }
     void End() {
@@ -131,10 +129,9 @@ private:
     }
 
     TFd fd_;
-    qsizetype maxRequestBytes_;
+    TMessageReader reader_;
     const TLocalServer::TAnswerer& answerer_;
     QSocketNotifier notifier_;
-    QByteArray request_;
 };
 
 } // namespace
@@ -151,8 +148,8 @@ struct TLocalServer::TListener {
     }
 };
 
-TLocalServer::TLocalServer(qsizetype maxRequestBytes, TAnswerer answerer)
-    : maxRequestBytes_(maxRequestBytes), answerer_(std::move(answerer)) {}
+TLocalServer::TLocalServer(qsizetype maxBodyBytes, TAnswerer answerer)
+    : maxBodyBytes_(maxBodyBytes), answerer_(std::move(answerer)) {}
 
 TLocalServer::~TLocalServer() {
     // The peers go first: they answer through this server's answerer.
@@ -184,7 +181,7 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
     connect(listener->Notifier.get(), &QSocketNotifier::activated, this, [this, fd] {
         for (int peer; (peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
             if (PeerIsUs(peer))
-                new TConnection(peer, maxRequestBytes_, answerer_, this);
+                new TConnection(peer, maxBodyBytes_, answerer_, this);
             else
                 close(peer);
         }
@@ -193,8 +190,9 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
     return true;
 }
 
-std::optional<QByteArray> AskLocalServer(const QString& name, const QByteArray& request,
-                                         qsizetype maxAnswerBytes, QDeadlineTimer deadline) {
+std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
+                                            qsizetype maxAnswerBodyBytes,
+                                            QDeadlineTimer deadline) {
     const std::optional<sockaddr_un> address = AddressOf(name);
     if (!address)
         return std::nullopt;
@@ -211,23 +209,22 @@ std::optional<QByteArray> AskLocalServer(const QString& name, const QByteArray& 
         QThread::msleep(std::min<qint64>(RetryMs, deadline.remainingTime()));
     }
     const int fd = connection->Get();
-    // Only a copy run by this user is asked, and only its short answer is read.
-    if (!PeerIsUs(fd) || !WriteAll(fd, request, deadline))
+    // Only a copy run by this user is asked, and only its answer's size is read.
+    if (!PeerIsUs(fd) || !WriteAll(fd, request.Bytes(), deadline))
         return std::nullopt;
-    QByteArray answer;
-    while (!answer.endsWith('\n')) {
-        if (answer.size() >= maxAnswerBytes || !WaitFor(fd, POLLIN, deadline))
+    TMessageReader reader(maxAnswerBodyBytes);
+    while (!reader.Done()) {
+        if (!WaitFor(fd, POLLIN, deadline))
             return std::nullopt;
         char chunk[ChunkBytes];
-        const auto wanted = std::min<qsizetype>(ChunkBytes, maxAnswerBytes - answer.size());
-        const ssize_t got = recv(fd, chunk, size_t(wanted), 0);
+        const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return std::nullopt;
-        answer.append(chunk, got);
-        if (answer.indexOf('\n') >= 0 && !answer.endsWith('\n'))
-            return std::nullopt; // more than one line
+        reader.Add(QByteArrayView(chunk, got));
+        if (reader.Refused())
+            return std::nullopt;
     }
-    return answer;
+    return reader.Message();
 }

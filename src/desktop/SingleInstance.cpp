@@ -18,9 +18,13 @@
 
 namespace {
 
-const QByteArray ShowRequest = QByteArrayLiteral("show\n");
-const QByteArray ShownAnswer = QByteArrayLiteral("shown\n");
-const QByteArray NotShownAnswer = QByteArrayLiteral("not shown\n");
+const TLocalMessage ShowRequest{"show", {}};
+const TLocalMessage ShownAnswer{"shown", {}};
+const TLocalMessage NotShownAnswer{"not shown", {}};
+// A request of any kind: "ask <bytes>" and the bytes; its answer "answer <bytes>" and the
+// bytes.
+const QByteArray AskWord = QByteArrayLiteral("ask ");
+const QByteArray AnswerWord = QByteArrayLiteral("answer ");
 // A copy writes its lock file right after creating it; one found empty or unreadable is
 // read again after this before it counts as left behind.
 constexpr int LockSettleMs = 300;
@@ -116,7 +120,7 @@ bool TSingleInstance::LockIsLeftBehind() const {
     return !lock_.getLockInfo(&pid, &host, &app);
 }
 
-bool TSingleInstance::BecomeFirst() {
+bool TSingleInstance::TakeLock() {
     QDir().mkpath(QFileInfo(storePath_).absolutePath());
     if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
         if (!LockIsLeftBehind())
@@ -126,31 +130,54 @@ bool TSingleInstance::BecomeFirst() {
         if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError)
             return false;
     }
+    return true;
+}
+
+bool TSingleInstance::BecomeFirst() {
+    if (!TakeLock())
+        return false;
     // With the lock held (or no lock possible in an unwritable folder, where the program
     // still runs), a socket left by a copy that crashed is ours to replace.
     const QString name = SocketName(&listenProblem_);
     if (name.isEmpty())
         return true;
-    server_ =
-        std::make_unique<TLocalServer>(ShowRequest.size() + 1, [this](const QByteArray& request) {
-            if (request != ShowRequest)
-                return QByteArray();
-            return OnShowRequest && OnShowRequest() ? ShownAnswer : NotShownAnswer;
+    server_ = std::make_unique<TLocalServer>(
+        MaxRequestBytes, [this](const TLocalMessage& request) -> std::optional<TLocalMessage> {
+            if (request == ShowRequest)
+                return OnShowRequest && OnShowRequest() ? ShownAnswer : NotShownAnswer;
+            if (request.Line != AskWord + QByteArray::number(request.Body.size()) || !OnRequest)
+                return std::nullopt;
+            const QByteArray answer = OnRequest(request.Body).left(MaxAnswerBytes);
+            return TLocalMessage{AnswerWord + QByteArray::number(answer.size()), answer};
         });
     if (!server_->Listen(name, &listenProblem_))
         server_.reset();
     return true;
 }
 
-std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
+std::optional<TLocalMessage> TSingleInstance::Ask(const TLocalMessage& request,
+                                                  qsizetype maxAnswerBytes, int waitMs) const {
     const QString name = SocketName(nullptr);
     if (name.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> answer =
-        AskLocalServer(name, ShowRequest, NotShownAnswer.size() + 1, QDeadlineTimer(timeoutMs));
+    return AskLocalServer(name, request, maxAnswerBytes, QDeadlineTimer(waitMs));
+}
+
+std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
+    const std::optional<TLocalMessage> answer = Ask(ShowRequest, 0, timeoutMs);
     if (answer == ShownAnswer)
         return true;
     if (answer == NotShownAnswer)
         return false;
     return std::nullopt;
+}
+
+std::optional<QByteArray> TSingleInstance::AskFirst(const QByteArray& request, int waitMs) {
+    if (request.size() > MaxRequestBytes)
+        return std::nullopt;
+    const std::optional<TLocalMessage> answer =
+        Ask({AskWord + QByteArray::number(request.size()), request}, MaxAnswerBytes, waitMs);
+    if (!answer || answer->Line != AnswerWord + QByteArray::number(answer->Body.size()))
+        return std::nullopt;
+    return answer->Body;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalChannel.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class TLocalServer;
 
 // One running copy per user and store. The first copy holds a lock beside the store file
 // and listens on a local socket in the user's runtime folder; a later start finds the lock
@@ -23,6 +24,9 @@ public:
     // link). False when another running copy holds it; true with ListenProblem() set when
     // the lock is ours but later starts cannot reach us.
     bool BecomeFirst();
+    // Only the lock, for a command that changes the store for a moment: a start meanwhile
+    // finds nobody to ask, and tries again once the command has let go.
+    bool TakeLock();
     // Why the first copy is not listening; empty when it is.
     QString ListenProblem() const { return listenProblem_; }
 
@@ -32,6 +36,16 @@ public:
 
     // For the first copy: brings the window forward and tells whether it is shown now.
     std::function<bool()> OnShowRequest;
+
+    // The largest request and answer the copies exchange.
+    static constexpr qsizetype MaxRequestBytes = 2 * 1024 * 1024;
+    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
+    // For a later start: hands a request to the running copy and returns its answer; nothing
+    // when no copy answered within waitMs, or the request is larger than MaxRequestBytes.
+    std::optional<QByteArray> AskFirst(const QByteArray& request, int waitMs);
+    // For the first copy: the answer to a later start's request. Without it such requests
+    // are refused; an answer larger than MaxAnswerBytes is cut there.
+    std::function<QByteArray(const QByteArray&)> OnRequest;
 
     // Named after the user and the store, so other users' and other stores' copies run
     // side by side.
@@ -43,6 +57,8 @@ public:
     static std::optional<QString> RuntimeFolder(QString* problem);
 
 private:
+    std::optional<TLocalMessage> Ask(const TLocalMessage& request, qsizetype maxAnswerBytes,
+                                     int waitMs) const;
     // The socket's full name; empty, with the reason, when there is no safe folder for it.
     QString SocketName(QString* problem) const;
     bool LockIsLeftBehind() const;

@@ -67,6 +67,8 @@ public:
     // The session saves its programs' data, at a checkpoint or before a log-out that may
     // still be cancelled: save, and go on running.
     void CommitSessionData();
+    // Shows the people afresh after a change made elsewhere (List Management, an import).
+    void RebuildList();
 
     // Handlers, named after the control and the event.
     void FormCreate();
@@ -120,7 +122,6 @@ private:
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
     void AddPeopleMenuItem(int n);
-    void RebuildList();
     void RemovePeopleMenuItems();
     TWindowBounds OuterBounds() const;
     void SetOuterBounds(const TWindowBounds& bounds);

@@ -4,8 +4,10 @@
 #include "Clock.h"
 #include "Conversions.h"
 #include "FormatDateTime.h"
+#include "ImportPreview.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
+#include "TeamImport.h"
 #include "Timer.h"
 #include "Unit6.h"
 #include "Unit8.h"
@@ -13,6 +15,8 @@
 #include "ui_Unit2.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -27,6 +31,10 @@ constexpr int SecondMs = 1000;
 constexpr int LabelGap = 8; // between a time label and whatever stands right of it
 const QString NoTimeText = QStringLiteral("<Their time>");
 const QString UnknownLocation = QStringLiteral("<Unknown>");
+// The team file formats, in the file dialogs' filters, each with the extension it adds.
+const QString CsvFilter = QStringLiteral("CSV files (*.csv)");
+const QString VCardFilter = QStringLiteral("vCard files (*.vcf)");
+const QString JsonFilter = QStringLiteral("JSON files (*.json)");
 
 // The Location a chosen place suggests: the city's own name, or the zone's last part.
 QString PlaceName(const TCityMatch& match) {
@@ -70,6 +78,12 @@ TForm2::TForm2(QWidget* parent)
     PopupMenu1->addAction(ui->Remove1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(ui->ReorderList1);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(ui->Import1);
+    PopupMenu1->addAction(ui->Export1);
+    ChooseImportFile = [this] { return AskImportFile(); };
+    ChooseExportFile = [this] { return AskExportFile(); };
+    new TImportPreview(this);
 
     // A failed commit shows its error box and leaves the window as the handler left it.
     const auto reporting = [this](void (TForm2::*handler)()) {
@@ -97,6 +111,10 @@ TForm2::TForm2(QWidget* parent)
     connect(AddButton(), &QPushButton::clicked, this, reporting(&TForm2::Button2Click));
     connect(RemoveButton(), &QPushButton::clicked, this, reporting(&TForm2::Button3Click));
     connect(CloseButton(), &QPushButton::clicked, this, reporting(&TForm2::Button1Click));
+    connect(ImportButton(), &QPushButton::clicked, this, reporting(&TForm2::Button4Click));
+    connect(ExportButton(), &QPushButton::clicked, this, reporting(&TForm2::Button5Click));
+    connect(ui->Import1, &QAction::triggered, this, reporting(&TForm2::Import1Click));
+    connect(ui->Export1, &QAction::triggered, this, reporting(&TForm2::Export1Click));
     connect(NameBox(), &QLineEdit::textChanged, this, &TForm2::Edit3Change);
     connect(ui->Add1, &QAction::triggered, this, reporting(&TForm2::Add1Click));
     connect(ui->Remove1, &QAction::triggered, this, reporting(&TForm2::Remove1Click));
@@ -127,6 +145,14 @@ QPushButton* TForm2::AddButton() const {
 
 QPushButton* TForm2::RemoveButton() const {
     return ui->Button3;
+}
+
+QPushButton* TForm2::ImportButton() const {
+    return ui->Button4;
+}
+
+QPushButton* TForm2::ExportButton() const {
+    return ui->Button5;
 }
 
 QPushButton* TForm2::CloseButton() const {
@@ -303,8 +329,7 @@ void TForm2::Button3Click() {
 
 void TForm2::Button1Click() {
     Timer1->SetEnabled(false);
-    if (EditIndex > 0)
-        CommitPerson(EditIndex);
+    CommitEdited();
     accept();
 }
 
@@ -407,6 +432,86 @@ void TForm2::Add1Click() {
 
 void TForm2::Remove1Click() {
     Button3Click();
+}
+
+void TForm2::CommitEdited() {
+    if (EditIndex > 0)
+        CommitPerson(EditIndex);
+}
+
+QString TForm2::AskImportFile() {
+    return QFileDialog::getOpenFileName(
+        this, QStringLiteral("Import People"), QString(),
+        QStringList{QStringLiteral("Team lists (*.csv *.vcf *.json)"), CsvFilter, VCardFilter,
+                    JsonFilter, QStringLiteral("All files (*)")}
+            .join(QStringLiteral(";;")));
+}
+
+QString TForm2::AskExportFile() {
+    QString chosen = JsonFilter;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export People"), QStringLiteral("people.json"),
+        QStringList{JsonFilter, CsvFilter, VCardFilter}.join(QStringLiteral(";;")), &chosen);
+    // A name typed without an extension takes the chosen format's.
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += chosen.section(u'*', 1).chopped(1);
+    return path;
+}
+
+// Import…: the file read and merged into a plan, shown before anything changes; OK applies
+// it. The editor's person is taken first, so what was typed is neither lost nor overwritten
+// unseen.
+void TForm2::Button4Click() {
+    CommitEdited();
+    const QString path = ChooseImportFile();
+    if (path.isEmpty())
+        return;
+    const TTeamFile file = LoadTeamFile(path);
+    if (!file.Problem.isEmpty()) {
+        MessageDlg(QStringLiteral("Nothing was imported: %1.").arg(file.Problem),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    const TTeamList list = ReadTeam(file.Format, file.Bytes);
+    if (!list.Refused.isEmpty()) {
+        MessageDlg(QStringLiteral("Nothing was imported: %1.")
+                       .arg(TeamFileRefusedText(path, list.Refused)),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    const TMergePlan plan = PlanMerge(list);
+    ImportPreview->ShowPlan(plan, path);
+    if (ImportPreview->exec() != QDialog::Accepted)
+        return;
+    const int line = SelectedLine();
+    ApplyMerge(plan, ReadClock());
+    RefillList();
+    if (line >= 0) {
+        SelectLine(line);
+        LoadPerson(line + 1);
+    } else if (PeopleCount > 0) {
+        ShowFirstPerson();
+    }
+}
+
+// Export…: everybody as they are now, in the format the file name's extension names.
+void TForm2::Button5Click() {
+    CommitEdited();
+    const QString path = ChooseExportFile();
+    if (path.isEmpty())
+        return;
+    const QString problem = SaveTeamFile(path, TablePeople(), ReadClock());
+    if (!problem.isEmpty())
+        MessageDlg(QStringLiteral("The list was not exported: %1.").arg(problem),
+                   TMsgDlgType::mtError, mbOK);
+}
+
+void TForm2::Import1Click() {
+    Button4Click();
+}
+
+void TForm2::Export1Click() {
+    Button5Click();
 }
 
 void TForm2::LoadPerson(int n) {

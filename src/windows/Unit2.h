@@ -40,6 +40,8 @@ public:
     QListWidget* PersonList() const;
     QPushButton* AddButton() const;
     QPushButton* RemoveButton() const;
+    QPushButton* ImportButton() const; // Button4
+    QPushButton* ExportButton() const; // Button5
     QPushButton* CloseButton() const;
     QLineEdit* NameBox() const;
     QLineEdit* LocationBox() const;
@@ -65,6 +67,11 @@ public:
     TTimer* Timer1;
     QMenu* PopupMenu1;
 
+    // The files Import… reads and Export… writes, asked of the user; an empty name when
+    // the user chose none. Tests answer here instead of a file dialog.
+    std::function<QString()> ChooseImportFile;
+    std::function<QString()> ChooseExportFile;
+
     // Handlers, named after the control and the event.
     void FormActivate();
     void ListBox1Click();
@@ -78,6 +85,10 @@ public:
     void ListBox2Click(int row); // a place chosen from the search's matches
     void Add1Click();
     void Remove1Click();
+    void Button4Click(); // Import…
+    void Button5Click(); // Export…
+    void Import1Click();
+    void Export1Click();
 
 protected:
     void Opening() override { FormActivate(); }
@@ -102,6 +113,10 @@ private:
     void ShowHoursChoice();
     TPerson EditedPerson() const;
     void ShowFirstPerson();
+    // Takes what the editor holds into its person, so that an import or export sees it.
+    void CommitEdited();
+    QString AskImportFile();
+    QString AskExportFile();
     void LoadPerson(int n);
     void CommitPerson(int n);
     void ClearEditor();

@@ -1,0 +1,125 @@
+#include "TeamImport.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray ImportWord = "import "_ba;
+
+// The name a format travels under in a request.
+QByteArray FormatWord(TTeamFormat format) {
+    switch (format) {
+    case TTeamFormat::Csv:
+        return "csv"_ba;
+    case TTeamFormat::VCard:
+        return "vcf"_ba;
+    case TTeamFormat::Json:
+        return "json"_ba;
+    }
+    return {};
+}
+
+} // namespace
+
+QString UnknownTeamFormatText(const QString& path) {
+    return u"'%1' is not a .csv, .vcf or .json file"_s.arg(path);
+}
+
+QString TeamFileRefusedText(const QString& path, const QString& reason) {
+    return u"'%1' cannot be used: %2"_s.arg(path, reason);
+}
+
+TTeamFile LoadTeamFile(const QString& path) {
+    TTeamFile file;
+    const std::optional<TTeamFormat> format = TeamFormatOf(path);
+    if (!format) {
+        file.Problem = UnknownTeamFormatText(path);
+        return file;
+    }
+    file.Format = *format;
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        file.Problem = u"'%1' could not be opened: %2"_s.arg(path, source.errorString());
+        return file;
+    }
+    // One byte past the limit is enough to tell a file too large, however large it is.
+    file.Bytes = source.read(MaxTeamFileBytes + 1);
+    if (source.error() != QFileDevice::NoError) {
+        file.Problem = u"'%1' could not be read: %2"_s.arg(path, source.errorString());
+        file.Bytes.clear();
+    } else if (const QString refusal = TeamSizeRefusal(file.Bytes); !refusal.isEmpty()) {
+        file.Problem = TeamFileRefusedText(path, refusal);
+        file.Bytes.clear();
+    }
+    return file;
+}
+
+QString SaveTeamFile(const QString& path, const std::vector<TPerson>& people,
+                     const TClockReading& clock) {
+    const std::optional<TTeamFormat> format = TeamFormatOf(path);
+    if (!format)
+        return UnknownTeamFormatText(path);
+    const QByteArray bytes = WriteTeam(*format, people, clock);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return u"'%1' could not be written: %2"_s.arg(path, file.errorString());
+    return {};
+}
+
+QString TeamRowText(const TTeamRow& row) {
+    QString text = row.Name;
+    if (!row.Location.isEmpty())
+        text += u" in "_s + row.Location;
+    text += u", "_s +
+            (row.Zone.isEmpty() ? u"UTC"_s + UtcOffsetMinutesText(row.OffsetMinutes) : row.Zone);
+    if (row.Hours)
+        text += u", %1-%2 %3"_s.arg(ClockTimeText(row.Hours->From), ClockTimeText(row.Hours->To),
+                                    WorkDaysText(row.Hours->Days));
+    return text;
+}
+
+QString MergeReport(const TMergePlan& plan) {
+    QString report = u"%1 added, %2 updated, %3 skipped\n"_s.arg(plan.Added.size())
+                         .arg(plan.Updated.size())
+                         .arg(plan.Skipped.size());
+    for (const TTeamProblem& problem : plan.Skipped)
+        report += problem.Text() + u'\n';
+    return report;
+}
+
+QString MergeIntoTable(const TTeamList& list, const TClockReading& clock) {
+    const TMergePlan plan = PlanMerge(list);
+    ApplyMerge(plan, clock);
+    return MergeReport(plan);
+}
+
+QByteArray ImportRequest(TTeamFormat format, const QByteArray& bytes) {
+    return ImportWord + FormatWord(format) + '\n' + bytes;
+}
+
+std::optional<TImportRequest> ReadImportRequest(const QByteArray& request) {
+    const qsizetype end = request.indexOf('\n');
+    if (end < 0 || !request.startsWith(ImportWord))
+        return std::nullopt;
+    const QByteArray word = request.mid(ImportWord.size(), end - ImportWord.size());
+    for (const TTeamFormat format : {TTeamFormat::Csv, TTeamFormat::VCard, TTeamFormat::Json})
+        if (word == FormatWord(format))
+            return TImportRequest{format, request.mid(end + 1)};
+    return std::nullopt;
+}
+
+QByteArray ImportAnswer(const TImportOutcome& outcome) {
+    return QByteArray::number(outcome.Status) + '\n' + outcome.Text.toUtf8();
+}
+
+std::optional<TImportOutcome> ReadImportAnswer(const QByteArray& answer) {
+    const qsizetype end = answer.indexOf('\n');
+    bool number = false;
+    const int status = end > 0 ? answer.left(end).toInt(&number) : 0;
+    if (!number || status < 0 || status > 255)
+        return std::nullopt;
+    return TImportOutcome{status, QString::fromUtf8(answer.mid(end + 1))};
+}

@@ -33,8 +33,7 @@ int Orbilo2RunWindows(int argc, char* argv[]) {
         if (instance.AskFirstToShow(AnswerWaitMs))
             return 0;
         if (!instance.BecomeFirst()) {
-            std::fputs("Orbilo2 is already running on this store but does not answer.\n",
-                       stderr);
+            std::fputs("Orbilo2 is already running on this store but does not answer.\n", stderr);
             return 1;
         }
     }

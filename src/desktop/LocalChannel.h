@@ -51,8 +51,7 @@ private:
 // of this user's answered with a body of at most maxAnswerBodyBytes before the deadline. A
 // server that is not listening yet is tried again until then.
 std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
-                                            qsizetype maxAnswerBodyBytes,
-                                            QDeadlineTimer deadline);
+                                            qsizetype maxAnswerBodyBytes, QDeadlineTimer deadline);
 
 // Reads a message as its bytes come: Add() each piece, until Done() or Refused().
 class TMessageReader {

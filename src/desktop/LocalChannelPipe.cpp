@@ -64,8 +64,7 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
 }
 
 std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
-                                            qsizetype maxAnswerBodyBytes,
-                                            QDeadlineTimer deadline) {
+                                            qsizetype maxAnswerBodyBytes, QDeadlineTimer deadline) {
     QLocalSocket socket;
     for (;;) {
         socket.connectToServer(name);

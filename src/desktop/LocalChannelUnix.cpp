@@ -191,8 +191,7 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
 }
 
 std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
-                                            qsizetype maxAnswerBodyBytes,
-                                            QDeadlineTimer deadline) {
+                                            qsizetype maxAnswerBodyBytes, QDeadlineTimer deadline) {
     const std::optional<sockaddr_un> address = AddressOf(name);
     if (!address)
         return std::nullopt;

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-
 // One running copy per user and store. The first copy holds a lock beside the store file
 // and listens on a local socket in the user's runtime folder; a later start finds the lock
 // taken and asks that copy to come forward instead of touching the store itself. Each end

@@ -328,7 +328,7 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
     const QStringList lines = text->split(u'\n');
     TRegFile file;
     qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed().isEmpty())
+    while (i < lines.size() && QStringView(lines[i]).trimmed().isEmpty())
         ++i;
     if (i == lines.size())
         return file;
@@ -370,8 +370,8 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
         // A trailing "\" continues the value on the next line, taken as it is; a blank line
         // ends it.
         QString written = line.sliced(at).toString();
-        while (written.trimmed().endsWith(u'\\') && i + 1 < lines.size() &&
-               !lines[i + 1].trimmed().isEmpty()) {
+        while (QStringView(written).trimmed().endsWith(u'\\') && i + 1 < lines.size() &&
+               !QStringView(lines[i + 1]).trimmed().isEmpty()) {
             ++i;
             written += u'\n';
             written += WithoutTrailingCr(lines[i]);

@@ -31,6 +31,21 @@ bool IsZoneName(QByteArrayView name) {
     return !wordStart;
 }
 
+// The line's field at the index, fields parted by spaces and tabs; empty past the last.
+QByteArrayView Field(QByteArrayView line, int index) {
+    qsizetype at = 0;
+    for (int field = 0;; ++field) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
+        qsizetype end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+            ++end;
+        if (field == index || end == at)
+            return line.sliced(at, end - at);
+        at = end;
+    }
+}
+
 // The zones and links of tzdata's compiled source ("Z name ...", "L target name") and of its
 // "backward" file ("Link target name"): Qt lists only the zones of zone.tab, yet opens the
 // old names too. Windows has neither file; there Qt's own list is the whole answer.
@@ -49,30 +64,25 @@ void AddDatabaseNames(QSet<QByteArray>& ids) {
                 end = text.indexOf('\n', start);
                 if (end < 0)
                     end = text.size();
-                // Most lines are rules: only a zone's or a link's is split into its fields.
+                // Most lines are rules: only a zone's or a link's fields are looked at.
                 if (text[start] != 'Z' && text[start] != 'L')
                     continue;
-                const QList<QByteArray> fields =
-                    text.sliced(start, end - start).simplified().split(' ');
-                const QByteArray& kind = fields.front();
-                QByteArray name;
-                if ((kind == "Z" || kind == "Zone") && fields.size() >= 2)
-                    name = fields[1];
-                else if ((kind == "L" || kind == "Link") && fields.size() >= 3)
-                    name = fields[2];
+                const QByteArrayView line(text.constData() + start, end - start);
+                const QByteArrayView kind = Field(line, 0);
+                QByteArrayView name;
+                if (kind == "Z" || kind == "Zone")
+                    name = Field(line, 1);
+                else if (kind == "L" || kind == "Link")
+                    name = Field(line, 2);
                 if (IsZoneName(name))
-                    ids.insert(name);
+                    ids.insert(name.toByteArray());
             }
         }
     }
 }
 
-// Qt's own check comes first: its list holds nearly every id in use, and the database's
-// lists are read only for an id it lacks (bench: orbilo2 --list and the start-up).
-bool InQtList(const QByteArray& id) {
-    return QTimeZone::isTimeZoneIdAvailable(id);
-}
-
+// The database's own lists come first: they hold every id, and read faster than Qt's
+// (bench: orbilo2 --list and the start-up). Qt's answers where there are none (Windows).
 bool InDatabaseLists(const QByteArray& id) {
     static const QSet<QByteArray> ids = [] {
         QSet<QByteArray> listed;
@@ -95,7 +105,7 @@ bool IsKnownZoneId(const QString& id) {
     if (id.isEmpty())
         return false;
     const QByteArray name = id.toUtf8();
-    return InQtList(name) || InDatabaseLists(name);
+    return InDatabaseLists(name) || QTimeZone::isTimeZoneIdAvailable(name);
 }
 
 TZoneOffsets::TZoneOffsets(const QString& id) : id_(id) {

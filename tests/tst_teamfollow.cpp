@@ -392,6 +392,22 @@ private Q_SLOTS:
         QCOMPARE(following.Status(), u"1 person, "_s + Updated);
     }
 
+    // While a window edits the people in place, a new list waits; it is applied after.
+    void heldWhileEditing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"team.csv"_s);
+        Write(path, "name,zone\nAnna,UTC\n"_ba);
+        TTeamFollowing following;
+        StartFollowing(following, path);
+        following.Hold(true);
+        QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        Write(path, "name,zone\nBo,UTC\n"_ba);
+        QVERIFY(read.wait(5000));
+        QCOMPARE(PeopleNow(), (QStringList{u"Me"_s, u"*Anna"_s}));
+        following.Hold(false);
+        QCOMPARE(PeopleNow(), (QStringList{u"Me"_s, u"*Bo"_s}));
+    }
+
     // A list given up leaves its people with the user, as their own; a source that cannot be
     // followed is said so at once.
     void givenUpAndRefused() {

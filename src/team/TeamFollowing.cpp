@@ -6,6 +6,7 @@
 #include "Unit6.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,7 @@ void TTeamFollowing::Start() {
     every_ = TeamEvery;
     source_ = source;
     if (!sameSource) {
+        waiting_.reset();
         lastGood_.reset();
         skipped_.clear();
         teamPeople_ = 0;
@@ -63,7 +65,17 @@ void TTeamFollowing::UpdateNow() {
     follower_.ReadNow();
 }
 
+void TTeamFollowing::Hold(bool held) {
+    held_ = held;
+    if (!held_ && waiting_)
+        Take(*std::exchange(waiting_, std::nullopt));
+}
+
 void TTeamFollowing::Take(const TTeamReading& reading) {
+    if (held_ && reading.Ok() && !reading.Unchanged) {
+        waiting_ = reading;
+        return;
+    }
     if (!reading.Ok()) {
         SetStatus(TeamFailureText(reading.Failure, lastGood_));
         Q_EMIT Failed(status_);

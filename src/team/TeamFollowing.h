@@ -22,6 +22,9 @@ public:
     void Start();
     // Reads the list again now.
     void UpdateNow();
+    // While held (a window edits the people in place), a good list waits and is applied
+    // when the hold ends; failures are reported as they come.
+    void Hold(bool held);
     // "47 people, updated 16/12/2026 12:03", or what went wrong; empty without a team list.
     QString Status() const { return status_; }
     TTeamFollower& Follower() { return follower_; }
@@ -37,6 +40,8 @@ private:
     void SetStatus(const QString& status);
 
     TTeamFollower follower_;
+    bool held_ = false;
+    std::optional<TTeamReading> waiting_;
     QString source_;
     int every_ = 0;
     std::optional<TDateTime> lastGood_;

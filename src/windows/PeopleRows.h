@@ -12,6 +12,9 @@ class QListWidget;
 
 // The item data that marks a person outside their working hours (true), beside the moon.
 inline constexpr int OutsideHoursRole = Qt::UserRole + 1;
+// The item data that marks a person kept up by the team list (true): a small mark at the
+// line's right end, drawn by the delegates below; the line's text stays as it is.
+inline constexpr int TeamPersonRole = Qt::UserRole + 2;
 
 // The least contrast kept between a text and what it is drawn on (1 is none, 21 black on
 // white), and the contrast a muted line keeps.
@@ -36,11 +39,23 @@ TRowColours PeopleRowColours(const QPalette& palette, QPalette::ColorGroup group
 // The moon: a crescent drawn in the text's colour, the highlighted text's when selected.
 QIcon OutsideHoursIcon();
 
-// Draws a people list's lines in PeopleRowColours, with room for the moon on every line, so
-// the texts stay in line whoever is marked.
-class TPeopleRowDelegate : public QStyledItemDelegate {
+// The team mark: two heads and shoulders, in the text's colour.
+QIcon TeamPersonIcon();
+
+// Draws a list's lines as usual, and the team mark on the lines of team people.
+class TTeamMarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+// Draws a people list's lines in PeopleRowColours, with room for the moon on every line, so
+// the texts stay in line whoever is marked.
+class TPeopleRowDelegate : public TTeamMarkDelegate {
+public:
+    using TTeamMarkDelegate::TTeamMarkDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -32,6 +33,7 @@ class HttpStub : public QObject {
 public:
     std::function<QByteArray(const QByteArray& path)> Answer;
     QList<QByteArray> Requests;
+    bool Drip = false; // the body a byte every 50 ms, as a slow server sends it
 
     HttpStub() {
         server_.listen(QHostAddress::LocalHost);
@@ -57,8 +59,20 @@ private:
         const QByteArray answer = Answer(path);
         if (answer.isEmpty())
             return;
-        socket->write(answer);
-        socket->disconnectFromHost();
+        if (!Drip) {
+            socket->write(answer);
+            socket->disconnectFromHost();
+            return;
+        }
+        // The head at once, then the body byte by byte: it never stops long enough to time out.
+        qsizetype sent = answer.indexOf("\r\n\r\n") + 4;
+        socket->write(answer.first(sent));
+        auto* drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, answer, sent]() mutable {
+            if (sent < answer.size())
+                socket->write(answer.mid(sent++, 1));
+        });
+        drip->start(50);
     }
 
     QTcpServer server_;
@@ -299,6 +313,11 @@ private Q_SLOTS:
         QTest::newRow("5 MB, no length given")
             << u"huge, no length"_s << first
             << u"Could not read the team list: the list is larger than 1 MB."_s + LastUpdated;
+        QTest::newRow("a server that drips its answer")
+            << u"slow"_s << first
+            << u"Could not read the team list: the server took longer than 4 seconds to send the "
+               "list."_s +
+                   LastUpdated;
         QTest::newRow("a redirect loop")
             << u"loop"_s << first
             << u"Could not read the team list: the server redirected more than 3 times."_s +
@@ -331,6 +350,8 @@ private Q_SLOTS:
                 return FirstAnswer;
             if (answer == u"200")
                 return Http("200 OK", "ETag: \"v2\"\r\n", newList);
+            if (answer == u"slow") // 10 seconds at a byte every 50 ms
+                return Http("200 OK", {}, newList + QByteArray(200, ' '));
             if (answer == u"csv")
                 return Http("200 OK", "Content-Type: text/plain\r\n", "name,zone\nDee,UTC\n");
             if (answer == u"304")
@@ -362,8 +383,12 @@ private Q_SLOTS:
         QVERIFY(!server.Requests.first().toLower().contains("if-none-match"));
 
         QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        // Slow enough to time out as a whole, never long enough silent to time out a step.
+        server.Drip = answer == u"slow";
+        if (server.Drip)
+            following.Follower().SetTimeout(600ms);
         following.UpdateNow();
-        QVERIFY(read.wait(5000));
+        QVERIFY(read.wait(10000));
         QTEST(following.Status(), "status");
         QTEST(PeopleNow(), "people");
         // Every reading after a usable one asks whether the list has changed since.

@@ -89,8 +89,8 @@ QByteArray Http(const QByteArray& status, const QByteArray& headers, const QByte
 
 const QByteArray FirstList =
     "[{\"name\": \"Anna\", \"zone\": \"Europe/Oslo\"}, {\"name\": \"Bo\", \"zone\": \"Asia/Tokyo\"}]"_ba;
-const QByteArray FirstAnswer =
-    Http("200 OK", "ETag: \"v1\"\r\nContent-Type: application/json\r\n", FirstList);
+const QByteArray FirstAnswer = Http(
+    "200 OK", "ETag: \"v1\"\r\nContent-Type: application/json\r\nSet-Cookie: id=1\r\n", FirstList);
 
 // The people as "Me" (the user's own) and "*Anna" (the team list's).
 QStringList PeopleNow() {
@@ -391,7 +391,9 @@ private Q_SLOTS:
         QVERIFY(read.wait(10000));
         QTEST(following.Status(), "status");
         QTEST(PeopleNow(), "people");
-        // Every reading after a usable one asks whether the list has changed since.
+        // Every reading after a usable one asks whether the list has changed since; nothing
+        // else the server set (a cookie) goes back to it.
+        QVERIFY(!server.Requests[1].toLower().contains("cookie"));
         QVERIFY2(server.Requests[1].contains("If-None-Match: \"v1\"\r\n"),
                  server.Requests[1].constData());
         QVERIFY(server.Requests.size() <= 5);

@@ -174,7 +174,7 @@ void TTeamFollower::ReadFile() {
     if (!info.exists())
         return Report(Failed(u"the file does not exist"_s), {});
     // Only a plain file: a device or a pipe could block or never end.
-    if (!info.isFile() || info.isDir())
+    if (!info.isFile())
         return Report(Failed(u"it is not a file"_s), {});
     if (info.size() > MaxTeamFileBytes)
         return Report(Failed(u"the file is larger than 1 MB"_s), {});

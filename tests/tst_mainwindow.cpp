@@ -639,6 +639,18 @@ private Q_SLOTS:
         QCOMPARE(PeopleCount, 4);
         QCOMPARE(TeamPeopleCount(), 2);
     }
+
+    // A list that was never read leaves the people as stored, and says so once.
+    void teamListNeverRead() {
+        QTemporaryDir dir;
+        Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(dir.filePath(u"gone.csv"_s)));
+        QCoreApplication::processEvents();
+        form->TeamFollowing().UpdateNow();
+        QCoreApplication::processEvents();
+        QCOMPARE(Boxes(), QStringList{u"warning: Could not read the team list: the file does not "
+                                      "exist."_s});
+        QCOMPARE(Lines().size(), 3);
+    }
 };
 
 ORBILO_GUI_TEST_MAIN(TestMainWindow)

@@ -27,6 +27,8 @@ public:
     void Hold(bool held);
     // "47 people, updated 16/12/2026 12:03", or what went wrong; empty without a team list.
     QString Status() const { return status_; }
+    // Whether a list was read since the team list was chosen.
+    bool HasRead() const { return lastGood_.has_value(); }
     TTeamFollower& Follower() { return follower_; }
 
 Q_SIGNALS:

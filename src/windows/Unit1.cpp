@@ -368,7 +368,9 @@ void TForm1::TeamListFailed(const QString& status) {
     if (teamBoxShown_ || Hidden || !isVisible() || endRequested_)
         return;
     teamBoxShown_ = true;
-    MessageDlg(status + QStringLiteral(" The people from its last reading are kept."),
+    MessageDlg(team_->HasRead()
+                   ? status + QStringLiteral(" The people from its last reading are kept.")
+                   : status,
                TMsgDlgType::mtWarning, mbOK);
 }
 

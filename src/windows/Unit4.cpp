@@ -144,6 +144,7 @@ QLabel* TForm4::TeamStatusLabel() const {
 
 void TForm4::ShowTeamStatus(const QString& status) {
     TeamStatusLabel()->setText(status);
+    TeamStatusLabel()->setToolTip(status); // whole, should a long reason not fit
 }
 
 void TForm4::FormActivate() {

@@ -227,6 +227,19 @@ private Q_SLOTS:
         QCOMPARE(Stored(2), u"B|City B|2|0|Behind"_s);
         QVERIFY(IsTeamPerson(People[2]));
         QVERIFY(form2->NameBox()->isEnabled());
+
+        // They may still be reordered, and keep the mark where they go.
+        WithModal([this] { form2->PopupMenu1->actions().at(3)->trigger(); },
+                  [this] {
+                      QCOMPARE(form8->PersonList()->item(1)->data(TeamPersonRole).toBool(), true);
+                      form8->PersonList()->setCurrentRow(1);
+                      form8->UpButton()->click();
+                      form8->OkButton()->click();
+                  });
+        QCOMPARE(Lines(List2()), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+        QVERIFY(IsTeamPerson(People[1]));
+        QCOMPARE(List2()->item(0)->data(TeamPersonRole).toBool(), true);
+        QVERIFY(!form2->NameBox()->isEnabled());
         QVERIFY(Boxes().isEmpty());
     }
 

@@ -165,6 +165,15 @@ QIcon TeamPersonIcon() {
     return team;
 }
 
+QListWidgetItem* NameLine(const QString& name, bool teamPerson) {
+    auto* item = new QListWidgetItem(name);
+    if (teamPerson) {
+        item->setData(TeamPersonRole, true);
+        item->setToolTip(QStringLiteral("Kept up to date from the team list: change them there."));
+    }
+    return item;
+}
+
 void TTeamMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);

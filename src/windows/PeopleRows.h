@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 class QListWidget;
+class QListWidgetItem;
 
 // How the lists of people show who is outside their working hours: a moon beside the line,
 // which needs no colour to be seen, and text that stays readable on every row.
@@ -41,6 +42,10 @@ QIcon OutsideHoursIcon();
 
 // The team mark: two heads and shoulders, in the text's colour.
 QIcon TeamPersonIcon();
+
+// A line of a list of names: a team person's carries the mark and says in its tooltip why
+// their values cannot be edited.
+QListWidgetItem* NameLine(const QString& name, bool teamPerson);
 
 // Draws a list's lines as usual, and the team mark on the lines of team people.
 class TTeamMarkDelegate : public QStyledItemDelegate {

@@ -43,18 +43,6 @@ void EnableEditor(Ui::TForm2& ui, bool enabled) {
         part->setEnabled(enabled);
 }
 
-const QString TeamPersonHint =
-    QStringLiteral("Kept up to date from the team list: change them there.");
-
-QListWidgetItem* PersonLine(const TPerson& person) {
-    auto* item = new QListWidgetItem(person.Name);
-    if (IsTeamPerson(person)) {
-        item->setData(TeamPersonRole, true);
-        item->setToolTip(TeamPersonHint);
-    }
-    return item;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
@@ -508,7 +496,7 @@ void TForm2::RefillList() {
     const QSignalBlocker quiet(PersonList());
     PersonList()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
-        PersonList()->addItem(PersonLine(People[n]));
+        PersonList()->addItem(NameLine(People[n].Name, IsTeamPerson(People[n])));
 }
 
 void TForm2::SelectLine(int line) {

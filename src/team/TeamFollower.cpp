@@ -235,6 +235,8 @@ void TTeamFollower::Fetch() {
     QNetworkReply* reply = reply_;
 
     const auto abort = [this, reply](const QString& reason) {
+        if (reply != reply_)
+            return; // a reading given up already, waiting to be deleted
         if (abortReason_.isEmpty())
             abortReason_ = reason;
         reply->abort();

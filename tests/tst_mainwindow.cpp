@@ -6,6 +6,7 @@
 #include "GuiTestBase.h"
 #include "MessageDlg.h"
 #include "PeopleRows.h"
+#include "TeamFollowing.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -591,6 +593,63 @@ private Q_SLOTS:
         QVERIFY(EndsProgram(quit));
         QCOMPARE(Boxes().size(), 1);
         QVERIFY(Boxes()[0].startsWith(u"error: "_s));
+    }
+
+    // The team list is followed from the start: its people join the list with the mark, the
+    // lines read as any other's. A list that breaks is told in one box a start, and in none
+    // while the window is minimised; the people stay as last read.
+    void followsTheTeamList_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("shown") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void followsTheTeamList() {
+        QFETCH(bool, minimised);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"team.csv"_s);
+        const auto write = [&](const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        write("name,location,offset\nDee,Delhi,+05:30\nben,Lima,-05:00\n");
+        Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(path));
+        QCOMPARE(Lines(), (QStringList{u"Anna in Oslo = 14:05"_s, u"ben in Lima = 9:05"_s,
+                                       u"Chen in Perth = 21:35"_s, u"Dee in Delhi = 19:35"_s}));
+        QList<bool> marked;
+        for (int i = 0; i < form->PeopleList()->count(); ++i)
+            marked << form->PeopleList()->item(i)->data(TeamPersonRole).toBool();
+        QCOMPARE(marked, (QList<bool>{false, true, false, true}));
+        QVERIFY(Boxes().isEmpty());
+
+        if (minimised)
+            Minimise();
+        TTeamFollower& follower = form->TeamFollowing().Follower();
+        for (const QByteArray& broken : {"name\nDee\n"_ba, "nobody,here\n"_ba}) {
+            QSignalSpy read(&follower, &TTeamFollower::Read);
+            write(broken);
+            QVERIFY(read.wait(5000));
+            QCoreApplication::processEvents(); // the box is opened after the reading
+        }
+        QCOMPARE(Boxes(), minimised ? QStringList()
+                                    : QStringList{u"warning: Could not read the team list: the "
+                                                  "header has no 'zone' or 'offset' column. Last "
+                                                  "updated 5/03/2024 14:05. The people from its "
+                                                  "last reading are kept."_s});
+        QCOMPARE(PeopleCount, 4);
+        QCOMPARE(TeamPeopleCount(), 2);
+    }
+
+    // A list that was never read leaves the people as stored, and says so once.
+    void teamListNeverRead() {
+        QTemporaryDir dir;
+        Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(dir.filePath(u"gone.csv"_s)));
+        QCoreApplication::processEvents();
+        form->TeamFollowing().UpdateNow();
+        QCoreApplication::processEvents();
+        QCOMPARE(Boxes(), QStringList{u"warning: Could not read the team list: the file does not "
+                                      "exist."_s});
+        QCOMPARE(Lines().size(), 3);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
+#include "PeopleRows.h"
 #include "ShownTexts.h"
 #include "TeamImport.h"
 #include "TeamMerge.h"
@@ -248,6 +249,46 @@ private Q_SLOTS:
                           list->visualItemRect(list->item(0)).center());
         QCOMPARE(EditIndex, 1);
         QCOMPARE(Editor(), u"Anna|Oslo|30|90|Behind"_s);
+        QVERIFY(Boxes().isEmpty());
+    }
+
+    // A team person's name, location, zone and hours are the team list's: shown, not
+    // editable, and never committed; the line keeps its text and carries the mark.
+    void teamPeopleAreReadOnly() {
+        SetPeople(u"ABC"_s);
+        People[2].TeamFor = People[2].Name;
+        People[3].TeamFor = u"someone moved away"_s; // left behind: C is the user's own
+        Open2();
+        QCOMPARE(Lines(List2()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(List2()->item(0)->data(TeamPersonRole).toBool(), false);
+        QCOMPARE(List2()->item(1)->data(TeamPersonRole).toBool(), true);
+        QCOMPARE(List2()->item(2)->data(TeamPersonRole).toBool(), false);
+        QVERIFY(form2->NameBox()->isEnabled());
+
+        ClickLine(1);
+        QCOMPARE(Editor(), u"B|City B|2|0|Behind"_s);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form2->NameBox(), form2->LocationBox(), form2->HoursBox(), form2->TimeZoneButton(),
+                 form2->ZoneSearchBox(), form2->OwnHoursBox()})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        form2->NameBox()->setText(u"Bea"_s); // as a program could, past the disabled box
+        ClickLine(2);
+        QCOMPARE(Stored(2), u"B|City B|2|0|Behind"_s);
+        QVERIFY(IsTeamPerson(People[2]));
+        QVERIFY(form2->NameBox()->isEnabled());
+
+        // They may still be reordered, and keep the mark where they go.
+        WithModal([this] { form2->PopupMenu1->actions().at(3)->trigger(); },
+                  [this] {
+                      QCOMPARE(form8->PersonList()->item(1)->data(TeamPersonRole).toBool(), true);
+                      form8->PersonList()->setCurrentRow(1);
+                      form8->UpButton()->click();
+                      form8->OkButton()->click();
+                  });
+        QCOMPARE(Lines(List2()), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+        QVERIFY(IsTeamPerson(People[1]));
+        QCOMPARE(List2()->item(0)->data(TeamPersonRole).toBool(), true);
+        QVERIFY(!form2->NameBox()->isEnabled());
         QVERIFY(Boxes().isEmpty());
     }
 

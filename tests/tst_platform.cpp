@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -104,6 +105,20 @@ private Q_SLOTS:
             QTest::keyClick(box, Qt::Key_Escape);
         });
         QCOMPARE(MessageDlg(u"Sure?"_s, TMsgDlgType::mtConfirmation, mbYes | mbNo), int(mrNo));
+    }
+
+    // Texts carry names, file texts and servers' words: shown as they are, never as markup.
+    void realMessageBoxShowsPlainText() {
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&format] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            format = box->textFormat();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MessageDlg(u"Could not read the team list: <img src=\"x.png\"><b>Bo</b>."_s,
+                   TMsgDlgType::mtWarning, mbOK);
+        QCOMPARE(format, Qt::PlainText);
     }
 
     // An exception escaping an event handler is shown with its own text, and the

@@ -5,6 +5,7 @@
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
 #include "MessageDlg.h"
+#include "TeamFollowing.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -537,6 +539,59 @@ private Q_SLOTS:
         });
         QCOMPARE(QFileInfo::exists(AutostartPath()), present);
         QCOMPARE(ReadAll(AutostartPath()), before);
+    }
+
+    // The team list is kept on OK, trimmed; a text that cannot be followed is told, and the
+    // window stays open with it. "Update now" reads the list followed now, not one typed.
+    void teamListChosen_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed"); // <file>: a list in a temporary folder
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("a file") << QString() << u" <file> "_s << u"<file>"_s << QString();
+        QTest::newRow("given up") << u"<file>"_s << QString() << QString() << QString();
+        QTest::newRow("a password in the address")
+            << u"<file>"_s << u"https://me:secret@example.org/team.json"_s << u"<file>"_s
+            << u"error: The team list cannot be followed: the address holds a password, which "
+               "would be stored in the clear."_s;
+        QTest::newRow("another scheme")
+            << QString() << u"ftp://example.org/team.csv"_s << QString()
+            << u"error: The team list cannot be followed: only a file or an http or https "
+               "address can be followed."_s;
+    }
+    void teamListChosen() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"team.csv"_s);
+        QFile list(file);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("name,zone\nKenji,Asia/Tokyo\n");
+        list.close();
+        const auto placed = [&](QString text) { return text.replace(u"<file>"_s, file); };
+        StartMainWindow();
+        TeamList = placed(before);
+        main->TeamFollowing().Start();
+        RunOptions([&] {
+            QCOMPARE(settings->TeamListBox()->text(), TeamList);
+            QCOMPARE(settings->UpdateNowButton()->isEnabled(), !TeamList.isEmpty());
+            QCOMPARE(settings->TeamStatusLabel()->text(),
+                     TeamList.isEmpty() ? QString() : u"1 person, updated 5/03/2024 14:07"_s);
+            settings->TeamListBox()->setText(placed(typed));
+            QVERIFY(!settings->UpdateNowButton()->isEnabled() || placed(typed) == TeamList);
+            Click(settings.get(), &TForm4::OkButton);
+            if (!box.isEmpty()) {
+                QVERIFY(settings->isVisible());
+                Click(settings.get(), &TForm4::CancelButton);
+            }
+        });
+        QFETCH(QString, after);
+        QCOMPARE(TeamList, placed(after));
+        QCOMPARE(Boxes(), box.isEmpty() ? QStringList() : QStringList{box});
+        // Followed from OK on: the list's person is there, or stays the user's own.
+        QCOMPARE(PeopleCount, before.isEmpty() && after.isEmpty() ? 0 : 1);
+        QCOMPARE(TeamPeopleCount(), TeamList.isEmpty() ? 0 : 1);
     }
 
     // A start-at-log-in change that cannot be made is told in the error box, and the window

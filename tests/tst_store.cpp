@@ -540,6 +540,139 @@ private Q_SLOTS:
                          qPrintable(u"%1%2"_s.arg(QLatin1String(stem)).arg(n)));
     }
 
+    // The team list's settings are each read on their own; the interval is kept within its
+    // range, and what cannot be read stays in the store as it was.
+    void teamSettingsLoaded_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("every");
+        QTest::addColumn<QString>("saved"); // the team lines after a save
+        QTest::newRow("none") << QString() << QString() << 15 << QString();
+        QTest::newRow("a file, default interval")
+            << u"\"TeamList\"=\"/srv/team.csv\"\n"_s << u"/srv/team.csv"_s << 15
+            << u"\"TeamList\"=\"/srv/team.csv\"\n"_s;
+        QTest::newRow("an address every hour")
+            << u"\"TeamList\"=\"https://example.org/people.json\"\n\"TeamEvery\"=dword:0000003c\n"_s
+            << u"https://example.org/people.json"_s << 60
+            << u"\"TeamList\"=\"https://example.org/people.json\"\n\"TeamEvery\"=dword:0000003c\n"_s;
+        QTest::newRow("interval below 5") << u"\"TeamEvery\"=dword:00000002\n"_s << QString() << 5
+                                          << u"\"TeamEvery\"=dword:00000005\n"_s;
+        QTest::newRow("interval negative") << u"\"TeamEvery\"=dword:ffffffff\n"_s << QString() << 5
+                                           << u"\"TeamEvery\"=dword:00000005\n"_s;
+        QTest::newRow("interval above a day") << u"\"TeamEvery\"=dword:00001388\n"_s << QString()
+                                              << 1440 << u"\"TeamEvery\"=dword:000005a0\n"_s;
+        QTest::newRow("interval as text, kept")
+            << u"\"TeamEvery\"=\"60\"\n"_s << QString() << 15 << u"\"TeamEvery\"=\"60\"\n"_s;
+        QTest::newRow("list as a number, kept")
+            << u"\"TeamList\"=dword:00000001\n\"TeamEvery\"=dword:0000001e\n"_s << QString() << 30
+            << u"\"TeamList\"=dword:00000001\n\"TeamEvery\"=dword:0000001e\n"_s;
+    }
+    void teamSettingsLoaded() {
+        QFETCH(QString, stored);
+        QFETCH(QString, saved);
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000000\n"_s + stored);
+        LoadAll(store.Path());
+        QTEST(TeamList, "list");
+        QTEST(TeamEvery, "every");
+        Save(store.Path());
+        QString team;
+        for (const QString& line : store.ReadFile().split(u'\n'))
+            if (line.startsWith(u"\"Team"_s))
+                team += line + u'\n';
+        QCOMPARE(team, saved);
+    }
+
+    // A team list given up is deleted from the store; the interval chosen stays.
+    void teamListGivenUp() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000000\n\"TeamList\"=\"/srv/t.csv\"\n"
+                              "\"TeamEvery\"=dword:0000001e\n"_s);
+        LoadAll(store.Path());
+        TeamList.clear();
+        Save(store.Path());
+        const QString text = store.ReadFile();
+        QVERIFY(!text.contains(u"TeamList"_s));
+        QVERIFY(text.contains(u"\"TeamEvery\"=dword:0000001e"_s));
+    }
+
+    // A person is the team list's only while TeamFor is their name. An older version moves
+    // the five values and leaves TeamFor behind: no one else becomes a team person, and the
+    // values are saved back as they were found.
+    void teamForKeptWithItsPerson_data() {
+        QTest::addColumn<QStringList>("names"); // the slots' names after the older version
+        QTest::addColumn<QList<bool>>("team");
+        QTest::newRow("as saved") << QStringList{u"P1"_s, u"P2"_s, u"P3"_s}
+                                  << QList<bool>{true, true, false};
+        QTest::newRow("P2 removed, P3 moved into its slot")
+            << QStringList{u"P1"_s, u"P3"_s} << QList<bool>{true, false};
+        QTest::newRow("P1 and P2 swapped")
+            << QStringList{u"P2"_s, u"P1"_s, u"P3"_s} << QList<bool>{false, false, false};
+        QTest::newRow("P3 renamed P2 by hand, P2 removed")
+            << QStringList{u"P1"_s, u"P3"_s, u"P2"_s} << QList<bool>{true, false, false};
+    }
+    void teamForKeptWithItsPerson() {
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, team);
+        StoreFixture store;
+        AddPeople(3);
+        People[1].TeamFor = People[1].Name;
+        People[2].TeamFor = People[2].Name;
+        Save(store.Path());
+        {
+            // What a version without team lists writes: the five values and the count.
+            TRegistry reg(store.Path());
+            reg.OpenKey(ProgramKey, false);
+            reg.WriteInteger(Stored::TotalPeople.Name, int(names.size()));
+            for (int n = 1; n <= 3; ++n) {
+                if (n > names.size()) {
+                    for (const auto& name : {Stored::Name.Numbered(n), Stored::Location.Numbered(n),
+                                             Stored::DiffH.Numbered(n), Stored::DiffM.Numbered(n),
+                                             Stored::Ahead.Numbered(n)})
+                        reg.DeleteValue(name);
+                    continue;
+                }
+                const QString name = names[n - 1];
+                const int was = name.mid(1).toInt();
+                reg.WriteString(Stored::Name.Numbered(n), name);
+                reg.WriteString(Stored::Location.Numbered(n), u"L%1"_s.arg(was));
+                reg.WriteInteger(Stored::DiffH.Numbered(n), was);
+                reg.WriteInteger(Stored::DiffM.Numbered(n), was * 10);
+                reg.WriteBool(Stored::Ahead.Numbered(n), was % 2 == 1);
+            }
+            reg.CloseKey();
+        }
+        const QString written = store.ReadFile();
+        ResetSharedState();
+        LoadAll(store.Path());
+        QCOMPARE(PeopleCount, int(names.size()));
+        for (int n = 1; n <= PeopleCount; ++n) {
+            QCOMPARE(People[n].Name, names[n - 1]);
+            QVERIFY2(IsTeamPerson(People[n]) == team[n - 1], qPrintable(People[n].Name));
+        }
+        Save(store.Path());
+        QCOMPARE(store.ReadFile().split(u'\n'), written.split(u'\n'));
+    }
+
+    // A store written before team lists existed is saved as it was, settings and all.
+    void storeWithoutTeamListSavedAsBefore() {
+        StoreFixture store;
+        store.WriteProgramKey(u"\"SavePos\"=dword:00000001\n\"OnTop\"=dword:00000000\n"
+                              "\"Hidden\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+                              "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000001\n"
+                              "\"DelayM\"=dword:00000002\n\"DFormat\"=\"h:mm\"\n"
+                              "\"Left\"=dword:00000010\n\"Top\"=dword:00000020\n"
+                              "\"Width\"=dword:00000200\n\"Height\"=dword:00000100\n"
+                              "\"TotalPeople\"=dword:00000001\n\"Name1\"=\"Ann\"\n"
+                              "\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+                              "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n\n"_s);
+        const QString written = store.ReadFile();
+        Load(store.Path());
+        LoadAll(store.Path());
+        Save(store.Path(), TWindowBounds{16, 32, 512, 256});
+        QCOMPARE(store.ReadFile(), written);
+    }
+
     // A zone given up, or its person removed, leaves nothing behind in the store.
     void zoneValuesCleanedUp() {
         StoreFixture store;

@@ -1,8 +1,10 @@
 #include "TeamFiles.h"
 #include "TeamMerge.h"
+#include "TeamSync.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +90,22 @@ QStringList Numbered(const QString& stem, int count) {
     QStringList names;
     for (int i = 1; i <= count; ++i)
         names << stem + QString::number(i);
+    return names;
+}
+
+// People written as "Anna" (the user's own) or "*Anna" (the team list's).
+std::vector<TPerson> Marked(const QStringList& names) {
+    std::vector<TPerson> people = Named(QStringList(names).replaceInStrings(u"*"_s, QString()));
+    for (size_t i = 0; i < people.size(); ++i)
+        if (names[qsizetype(i)].startsWith(u'*'))
+            people[i].TeamFor = people[i].Name;
+    return people;
+}
+
+QStringList MarksOf(const std::vector<TPerson>& people) {
+    QStringList names;
+    for (const TPerson& person : people)
+        names << (IsTeamPerson(person) ? u"*"_s : QString()) + person.Name;
     return names;
 }
 
@@ -469,6 +487,98 @@ private Q_SLOTS:
             if (People[n].WorkFrom)
                 QCOMPARE(People[n].WorkFor, People[n].Name);
         }
+    }
+
+    // Following a list: the list says who the team people are; own people stay where they
+    // are, untouched, and count towards the 100 first.
+    void sync_data() {
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<int>>("counts"); // added, updated, taken over, removed
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("update and add, own people untouched")
+            << QStringList{u"Me"_s, u"*Anna"_s, u"You"_s} << QStringList{u"Anna"_s, u"Bo"_s}
+            << QStringList{u"Me"_s, u"*Anna"_s, u"You"_s, u"*Bo"_s} << QList<int>{1, 1, 0, 0}
+            << QStringList{};
+        QTest::newRow("removed when the list drops them, order kept")
+            << QStringList{u"*A"_s, u"Me"_s, u"*B"_s, u"*C"_s, u"You"_s}
+            << QStringList{u"C"_s, u"A"_s} << QStringList{u"*A"_s, u"Me"_s, u"*C"_s, u"You"_s}
+            << QList<int>{0, 2, 0, 1} << QStringList{};
+        QTest::newRow("the list's spelling of a name")
+            << QStringList{u"*Anna Smith"_s} << QStringList{u"  ANNA SMITH "_s}
+            << QStringList{u"*ANNA SMITH"_s} << QList<int>{0, 1, 0, 0} << QStringList{};
+        QTest::newRow("an own person of the name is taken over")
+            << QStringList{u"Me"_s, u" bo"_s} << QStringList{u"Bo"_s}
+            << QStringList{u"Me"_s, u"*Bo"_s} << QList<int>{0, 0, 1, 0} << QStringList{};
+        QTest::newRow("a team person of the name before an own one")
+            << QStringList{u"Bo"_s, u"*Bo"_s} << QStringList{u"bo"_s}
+            << QStringList{u"Bo"_s, u"*bo"_s} << QList<int>{0, 1, 0, 0} << QStringList{};
+        QTest::newRow("a name twice in the list")
+            << QStringList{} << QStringList{u"Cy"_s, u"cy "_s} << QStringList{u"*Cy"_s}
+            << QList<int>{1, 0, 0, 0} << QStringList{u"row 3: the same name as row 2"_s};
+        QTest::newRow("an empty list removes the team, not the own people")
+            << QStringList{u"*A"_s, u"Me"_s} << QStringList{} << QStringList{u"Me"_s}
+            << QList<int>{0, 0, 0, 1} << QStringList{};
+        QTest::newRow("100: own people kept, the team's last rows left out")
+            << Numbered(u"Own"_s, 97) + QStringList{u"*T1"_s, u"*T4"_s}
+            << QStringList{u"T1"_s, u"T2"_s, u"T3"_s, u"T4"_s, u"own5"_s}
+            << Numbered(u"Own"_s, 4) + QStringList{u"*own5"_s} + Numbered(u"Own"_s, 97).mid(5) +
+                   QStringList{u"*T1"_s, u"*T2"_s, u"*T3"_s}
+            << QList<int>{2, 1, 1, 1} << QStringList{u"row 5: over 100 people"_s};
+        QTest::newRow("100 own people: the whole team left out")
+            << Numbered(u"Own"_s, 100) << QStringList{u"T1"_s, u"Own100"_s}
+            << Numbered(u"Own"_s, 99) + QStringList{u"*Own100"_s} << QList<int>{0, 0, 1, 0}
+            << QStringList{u"row 2: over 100 people"_s};
+    }
+    void sync() {
+        QFETCH(QStringList, people);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, counts);
+        std::vector<TPerson> list = Marked(people);
+        const TTeamSyncResult result = SyncTeam(list, RowsNamed(rows), OneHourEast);
+        QTEST(MarksOf(list), "after");
+        QCOMPARE((QList<int>{result.Added, result.Updated, result.TakenOver, result.Removed}),
+                 counts);
+        QStringList skipped;
+        for (const TTeamProblem& problem : result.Skipped)
+            skipped << problem.Text();
+        QTEST(skipped, "skipped");
+        for (const TPerson& person : list) {
+            // The list's zone on its people; own people keep theirs.
+            QCOMPARE(person.Zone, IsTeamPerson(person) ? u"Asia/Tokyo"_s : u"UTC"_s);
+            QCOMPARE(person.ZoneFor, person.Name);
+        }
+        QCOMPARE(result.TeamPeople, int(std::count_if(list.cbegin(), list.cend(), IsTeamPerson)));
+    }
+
+    // A team person is what the list says, all of it: what a row leaves out, they lose.
+    void syncedFields() {
+        TPerson anna = Zoned(u"Anna"_s, u"Oslo"_s, u"Europe/Oslo"_s);
+        anna.TeamFor = anna.Name;
+        SetOwnWorkHours(anna, StandardWorkHours);
+        TPerson own = Zoned(u"Me"_s, u"Home"_s, u"Europe/Oslo"_s);
+        SetOwnWorkHours(own, StandardWorkHours);
+        People[1] = anna;
+        People[2] = own;
+        PeopleCount = 2;
+        const TTeamList list = ReadTeamCsv("name,offset\nanna,+05:30\n"_ba);
+        const TTeamSyncResult result = SyncTeam(list, OneHourEast);
+        QCOMPARE(result.Updated, 1);
+        QCOMPARE(PersonShown(People[1]), u"anna |  | 270"_s);
+        QVERIFY(IsTeamPerson(People[1]));
+        QCOMPARE(PersonShown(People[2]), u"Me | Home | Europe/Oslo | 540 1020 31"_s);
+
+        // A refused list changes nothing.
+        const TTeamSyncResult refused = SyncTeam(ReadTeamJson("{"_ba), OneHourEast);
+        QVERIFY(!refused.Changed());
+        QCOMPARE(PeopleCount, 2);
+        QCOMPARE(PersonShown(People[1]), u"anna |  | 270"_s);
+
+        // Giving the list up keeps its people as the user's own.
+        ReleaseTeamPeople();
+        QCOMPARE(TeamPeopleCount(), 0);
+        QCOMPARE(PeopleCount, 2);
     }
 
     void exportThenImport_data() {

@@ -92,6 +92,7 @@ template <typename Visit> void ForEachOptionalPersonValue(TPerson& person, int n
     visit(BindPerson(Stored::WorkTo, n, person.WorkTo));
     visit(BindPerson(Stored::WorkDays, n, person.WorkDays));
     visit(BindPerson(Stored::WorkFor, n, person.WorkFor));
+    visit(BindPerson(Stored::TeamFor, n, person.TeamFor));
 }
 
 // Whether the store holds the value in a form that cannot be read: the load left the
@@ -120,6 +121,45 @@ template <typename Visit> void ForEachPlanningValue(Visit visit) {
     visit(Bind(Stored::PlanFrom, DefaultWorkHours.From));
     visit(Bind(Stored::PlanTo, DefaultWorkHours.To));
     visit(Bind(Stored::PlanDays, DefaultWorkHours.Days));
+}
+
+// The team list's settings, each read on its own: older stores have none of them, and the
+// settings group must not fall back as a whole for their absence.
+template <typename Visit> void ForEachTeamSetting(Visit visit) {
+    visit(Bind(Stored::TeamList, TeamList));
+    visit(Bind(Stored::TeamEvery, TeamEvery));
+}
+
+void LoadTeamSettings(TRegistry& reg) {
+    ForEachTeamSetting([&reg](const auto& bound) {
+        bound.SetDefault();
+        try {
+            if (reg.ValueExists(bound.Name))
+                bound.Load(reg);
+        } catch (const ERegistryException&) {
+            bound.SetDefault(); // kept in the store for a version that can read it
+        }
+    });
+    TeamEvery = std::clamp(TeamEvery, Stored::MinTeamEvery, Stored::MaxTeamEvery);
+}
+
+// A team list is written while there is one, and deleted when it is given up; the interval
+// is written once it differs from its default or the store holds it. What the store holds
+// in a form that cannot be read stays.
+void SaveTeamSettings(TRegistry& reg) {
+    auto list = Bind(Stored::TeamList, TeamList);
+    if (!TeamList.isEmpty())
+        list.Save(reg);
+    else if (!HeldUnreadable(reg, list))
+        reg.DeleteValue(list.Name);
+    // Only an interval the load or the settings window gave is written: never a zero left
+    // by a program that saved without loading.
+    auto every = Bind(Stored::TeamEvery, TeamEvery);
+    if (TeamEvery < Stored::MinTeamEvery || TeamEvery > Stored::MaxTeamEvery)
+        return;
+    if (TeamEvery != Stored::TeamEvery.Default ||
+        (reg.ValueExists(every.Name) && !HeldUnreadable(reg, every)))
+        every.Save(reg);
 }
 
 // Reads every shared setting of a group, or none: the first read that fails puts the
@@ -200,6 +240,7 @@ std::optional<QString> LoadSettings(TRegistry& reg) {
             damage = QStringLiteral("they are not quarter hours of a day on a set of days");
         DefaultWorkHours = StandardWorkHours;
     }
+    LoadTeamSettings(reg);
     // Delay is kept positive; the lowest int has no positive counterpart.
     Delay = Delay == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                      : std::abs(Delay);
@@ -311,6 +352,7 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
         });
         PlanningFallback.reset(); // what was kept is replaced now
     }
+    SaveTeamSettings(reg);
     if (bounds) {
         TWindowBounds written = *bounds;
         ForEachBound(written, save);

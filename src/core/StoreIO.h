@@ -21,9 +21,10 @@ void LoadSavePos(TRegistry& reg);         // SavePos
 TWindowBounds LoadBounds(TRegistry& reg); // bounds and Hidden; call only when SavePos
 // The bounds as stored, or the defaults; nothing else is read or changed.
 TWindowBounds StoredBounds(TRegistry& reg);
-// OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat (an empty one stands for the default) and
-// the planning hours. Planning hours that cannot all be used are left in the store as they
-// are (see PlanningFallback) and a text for the user says so.
+// OnTop, Tray, PeopleMenu, Delay, DelayM, DFormat (an empty one stands for the default), the
+// planning hours and the team list's settings (TeamEvery kept within its range). Planning hours
+// that cannot all be used are left in the store as they are (see PlanningFallback) and a text for
+// the user says so.
 std::optional<QString> LoadSettings(TRegistry& reg);
 // PeopleCount. A count that is missing while people are stored, not a number, negative or
 // above MaxPeople is damaged: the people stored one after another from slot 1 are counted

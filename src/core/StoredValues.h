@@ -66,12 +66,23 @@ inline constexpr TStoredValue<TMaybeInt> WorkFrom {"WorkFrom"_L1, std::nullopt, 
 inline constexpr TStoredValue<TMaybeInt> WorkTo   {"WorkTo"_L1,   std::nullopt, G::Person}; // min
 inline constexpr TStoredValue<TMaybeInt> WorkDays {"WorkDays"_L1, std::nullopt, G::Person}; // Mon = 1
 inline constexpr TStoredValue<TText> WorkFor     {"WorkFor"_L1,     ""_L1,    G::Person};
+// The name a person was given by the team list, tied to the name as the zone is: the person
+// is the list's only while it is still their name.
+inline constexpr TStoredValue<TText> TeamFor     {"TeamFor"_L1,     ""_L1,    G::Person};
 
 // The hours planning assumes for people without their own, written only when they differ
 // from these defaults (09:00-17:00, Monday to Friday).
 inline constexpr TStoredValue<int>   PlanFrom    {"WorkFrom"_L1,    9 * 60,   G::Settings};
 inline constexpr TStoredValue<int>   PlanTo      {"WorkTo"_L1,      17 * 60,  G::Settings};
 inline constexpr TStoredValue<int>   PlanDays    {"WorkDays"_L1,    31,       G::Settings};
+
+// The team list the people follow (a file or an http/https address) and how often an
+// address is read, in minutes. Each is read on its own and written only when set, so a store
+// without a team list is saved as it was.
+inline constexpr TStoredValue<TText> TeamList    {"TeamList"_L1,    ""_L1,    G::Settings};
+inline constexpr TStoredValue<int>   TeamEvery   {"TeamEvery"_L1,   15,       G::Settings};
+inline constexpr int MinTeamEvery = 5;
+inline constexpr int MaxTeamEvery = 24 * 60;
 
 // The moment of the first start, as text; missing or empty until the program has run.
 inline constexpr TStoredValue<TText> FirstRun    {"FirstRun"_L1,    ""_L1,    G::Record};

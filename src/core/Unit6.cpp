@@ -20,6 +20,8 @@ int DelayM = 0;
 QString DFormat;
 TWorkHours DefaultWorkHours;
 std::optional<TWorkHours> PlanningFallback;
+QString TeamList;
+int TeamEvery = 0;
 
 void ResetSharedState() {
     People = TPeopleTable();
@@ -29,6 +31,8 @@ void ResetSharedState() {
     DFormat.clear();
     DefaultWorkHours = StandardWorkHours;
     PlanningFallback.reset();
+    TeamList.clear();
+    TeamEvery = 0;
 }
 
 double PersonOffset(const TPerson& person) {
@@ -48,6 +52,10 @@ const TZoneOffsets* PersonZone(const TPerson& person) {
     if (person.ZoneRules.Id() != person.Zone)
         person.ZoneRules = TZoneOffsets(person.Zone);
     return person.ZoneRules.IsValid() ? &person.ZoneRules : nullptr;
+}
+
+bool IsTeamPerson(const TPerson& person) {
+    return !person.TeamFor.isEmpty() && person.TeamFor == person.Name;
 }
 
 std::optional<TWorkHours> OwnWorkHours(const TPerson& person) {

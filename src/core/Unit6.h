@@ -37,6 +37,9 @@ struct TPerson {
     std::optional<int> WorkTo;
     std::optional<int> WorkDays; // Monday = 1 ... Sunday = 64
     QString WorkFor;
+    // The name the team list gave the person: they are the list's (kept up by it, read-only
+    // here) only while it is still their name, so an older version's moves do no harm.
+    QString TeamFor;
 };
 
 // Whether the person's zone was chosen for them (it may still be unknown here).
@@ -49,6 +52,9 @@ std::optional<TWorkHours> OwnWorkHours(const TPerson& person);
 TWorkHours WorkHoursOf(const TPerson& person);
 // Gives the person hours of their own (tied to their present name), or takes them away.
 void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours);
+
+// Whether the person came from the team list and is kept up by it.
+bool IsTeamPerson(const TPerson& person);
 
 constexpr int MaxPeople = 100;
 
@@ -82,6 +88,9 @@ extern TWorkHours DefaultWorkHours;
 // The hours the load fell back on when the stored planning hours could not all be used.
 // While DefaultWorkHours is still these, a save leaves the stored values as they are.
 extern std::optional<TWorkHours> PlanningFallback;
+// The team list the people follow (empty: none) and how often an address is read, minutes.
+extern QString TeamList;
+extern int TeamEvery;
 
 // Puts every variable back to its zero value, as at program start.
 void ResetSharedState();

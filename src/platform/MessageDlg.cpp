@@ -63,6 +63,8 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
 
     QMessageBox box(BoxIcon(type), Caption(type), message, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Messages carry names, file texts and servers' words: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     for (const ButtonInfo& info : Buttons)
         if (buttons.testFlag(info.button))
             box.addButton(info.standard);

@@ -12,7 +12,9 @@ QString MergeKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
-void Take(TPerson& person, const TTeamRow& row, const TClockReading& clock) {
+} // namespace
+
+void TakeTeamRow(TPerson& person, const TTeamRow& row, const TClockReading& clock) {
     if (!row.Location.isEmpty())
         person.Location = row.Location;
     if (!row.Zone.isEmpty()) {
@@ -32,8 +34,6 @@ void Take(TPerson& person, const TTeamRow& row, const TClockReading& clock) {
     if (row.Hours)
         SetOwnWorkHours(person, row.Hours);
 }
-
-} // namespace
 
 TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list) {
     TMergePlan plan;
@@ -66,12 +66,12 @@ TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list) 
 void ApplyMerge(const TMergePlan& plan, std::vector<TPerson>& people, const TClockReading& clock) {
     for (const TMergeUpdate& update : plan.Updated)
         if (update.Person >= 0 && size_t(update.Person) < people.size())
-            Take(people[size_t(update.Person)], update.Row, clock);
+            TakeTeamRow(people[size_t(update.Person)], update.Row, clock);
     for (const TTeamRow& row : plan.Added) {
         if (people.size() >= size_t(MaxPeople))
             break;
         TPerson person(row.Name, 0, 0, row.Location, true);
-        Take(person, row, clock);
+        TakeTeamRow(person, row, clock);
         people.push_back(std::move(person));
     }
 }

@@ -29,6 +29,10 @@ TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list);
 // location or hours leaves the person's as they are.
 void ApplyMerge(const TMergePlan& plan, std::vector<TPerson>& people, const TClockReading& clock);
 
+// What a row gives a person: its zone, tied to the person's name, or its offset from UTC as
+// a fixed difference from our clock at the clock's instant; its location and hours if any.
+void TakeTeamRow(TPerson& person, const TTeamRow& row, const TClockReading& clock);
+
 // The people in the shared table, slots 1 to PeopleCount.
 std::vector<TPerson> TablePeople();
 // The same over the shared table.

@@ -80,6 +80,48 @@ public:
     QString key() const override { return QStringLiteral("OrbiloMoon"); }
 };
 
+class TTeamMarkEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette palette = QGuiApplication::palette();
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
+        const QColor colour =
+            palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
+        const qreal side = std::min(rect.width(), rect.height());
+        const QRectF box(rect.x() + (rect.width() - side) / 2,
+                         rect.y() + (rect.height() - side) / 2, side, side);
+        // Two people, the one behind a little higher and to the right.
+        QPainterPath people;
+        const auto person = [&](qreal x, qreal y, qreal scale) {
+            const qreal head = side * 0.32 * scale;
+            people.addEllipse(QRectF(box.x() + x - head / 2, box.y() + y, head, head));
+            const qreal width = side * 0.6 * scale;
+            people.addRoundedRect(QRectF(box.x() + x - width / 2, box.y() + y + head * 1.1, width,
+                                         side * 0.42 * scale),
+                                  width / 2.5, width / 2.5);
+        };
+        person(side * 0.66, side * 0.05, 0.85);
+        QPainterPath front;
+        const qreal head = side * 0.36;
+        front.addEllipse(
+            QRectF(box.x() + side * 0.36 - head / 2, box.y() + side * 0.22, head, head));
+        const qreal width = side * 0.66;
+        front.addRoundedRect(QRectF(box.x() + side * 0.36 - width / 2,
+                                    box.y() + side * 0.22 + head * 1.1, width, side * 0.4),
+                             width / 2.5, width / 2.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawPath(people.subtracted(front.translated(side * 0.06, 0)).united(front));
+        painter->restore();
+    }
+    QIconEngine* clone() const override { return new TTeamMarkEngine; }
+    QString key() const override { return QStringLiteral("OrbiloTeam"); }
+};
+
 } // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -116,6 +158,41 @@ TRowColours PeopleRowColours(const QPalette& palette, QPalette::ColorGroup group
 QIcon OutsideHoursIcon() {
     static const QIcon moon(new TMoonEngine);
     return moon;
+}
+
+QIcon TeamPersonIcon() {
+    static const QIcon team(new TTeamMarkEngine);
+    return team;
+}
+
+QListWidgetItem* NameLine(const QString& name, bool teamPerson) {
+    auto* item = new QListWidgetItem(name);
+    if (teamPerson) {
+        item->setData(TeamPersonRole, true);
+        item->setToolTip(QStringLiteral("Kept up to date from the team list: change them there."));
+    }
+    return item;
+}
+
+void TTeamMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!index.data(TeamPersonRole).toBool())
+        return;
+    // At the line's right end, on the line's own background, over any text that reaches it.
+    QStyleOptionViewItem line = option;
+    initStyleOption(&line, index);
+    const int side = std::max(line.fontMetrics.ascent(), 8);
+    constexpr int Margin = 3;
+    const QRect mark(line.rect.right() - side - Margin, line.rect.center().y() - side / 2, side,
+                     side);
+    const bool selected = line.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        line.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    painter->fillRect(mark.adjusted(-Margin, 0, Margin, 0),
+                      line.palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
+    TeamPersonIcon().paint(painter, mark, Qt::AlignCenter,
+                           selected ? QIcon::Selected : QIcon::Normal);
 }
 
 void TPeopleRowDelegate::initStyleOption(QStyleOptionViewItem* option,

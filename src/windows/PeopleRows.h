@@ -8,12 +8,16 @@
 #include <QStyledItemDelegate>
 
 class QListWidget;
+class QListWidgetItem;
 
 // How the lists of people show who is outside their working hours: a moon beside the line,
 // which needs no colour to be seen, and text that stays readable on every row.
 
 // The item data that marks a person outside their working hours (true), beside the moon.
 inline constexpr int OutsideHoursRole = Qt::UserRole + 1;
+// The item data that marks a person kept up by the team list (true): a small mark at the
+// line's right end, drawn by the delegates below; the line's text stays as it is.
+inline constexpr int TeamPersonRole = Qt::UserRole + 2;
 
 // The least contrast kept between a text and what it is drawn on (1 is none, 21 black on
 // white), and the contrast a muted line keeps.
@@ -38,11 +42,27 @@ TRowColours PeopleRowColours(const QPalette& palette, QPalette::ColorGroup group
 // The moon: a crescent drawn in the text's colour, the highlighted text's when selected.
 QIcon OutsideHoursIcon();
 
-// Draws a people list's lines in PeopleRowColours, with room for the moon on every line, so
-// the texts stay in line whoever is marked.
-class TPeopleRowDelegate : public QStyledItemDelegate {
+// The team mark: two heads and shoulders, in the text's colour.
+QIcon TeamPersonIcon();
+
+// A line of a list of names: a team person's carries the mark and says in its tooltip why
+// their values cannot be edited.
+QListWidgetItem* NameLine(const QString& name, bool teamPerson);
+
+// Draws a list's lines as usual, and the team mark on the lines of team people.
+class TTeamMarkDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+// Draws a people list's lines in PeopleRowColours, with room for the moon on every line, so
+// the texts stay in line whoever is marked.
+class TPeopleRowDelegate : public TTeamMarkDelegate {
+public:
+    using TTeamMarkDelegate::TTeamMarkDelegate;
 
     // A line's size, measured once for each text: the list is laid out again each time the
     // start-up adds a line, and measuring every text each time cost more than all the rest

@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "ScreenPlacement.h"
 #include "ShownTexts.h"
+#include "TeamFollowing.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit2.h"
@@ -85,6 +86,16 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
         if (!startingUp_)
             Timer2Timer(sender);
     };
+
+    team_ = std::make_unique<TTeamFollowing>();
+    connect(team_.get(), &TTeamFollowing::PeopleChanged, this, &TForm1::RebuildList);
+    // Queued: a box is never opened from inside a reading.
+    connect(team_.get(), &TTeamFollowing::Failed, this, &TForm1::TeamListFailed,
+            Qt::QueuedConnection);
+    connect(team_.get(), &TTeamFollowing::StatusChanged, this, [](const QString& status) {
+        if (Form4)
+            Form4->ShowTeamStatus(status);
+    });
 
     if (Application && !Application->MainForm())
         Application->SetMainForm(this);
@@ -222,6 +233,7 @@ void TForm1::FormCreate() {
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         PeopleList()->addItem(StartupLine(person));
+        MarkTeamPerson(n);
         Application->ProcessMessages();
     }
     reg.CloseKey();
@@ -233,6 +245,7 @@ void TForm1::FormCreate() {
     unsetCursor();
     if (endRequested_)
         return; // the program is ending: nothing more to ask or tell
+    FollowTeamList();
     if (countDamage)
         MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
     if (planningDamage && !endRequested_)
@@ -294,7 +307,9 @@ void TForm1::ApplyOnTop() {
 }
 
 void TForm1::Button1Click() {
-    if (MadeOnFirstUse(Form4, this)->exec() == QDialog::Accepted) {
+    MadeOnFirstUse(Form4, this)->ShowTeamStatus(team_->Status());
+    Form4->OnUpdateNow = [this] { team_->UpdateNow(); };
+    if (Form4->exec() == QDialog::Accepted) {
         const TForm4::TChoice choice = Form4->Choice();
         OnTop = choice.OnTop;
         SavePos = choice.SavePos;
@@ -307,6 +322,10 @@ void TForm1::Button1Click() {
         if (DefaultWorkHours != choice.PlanningHours) {
             DefaultWorkHours = choice.PlanningHours;
             reachUntil_ = reachFrom_; // people without their own hours may have changed state
+        }
+        if (TeamList != choice.TeamList) {
+            TeamList = choice.TeamList;
+            FollowTeamList();
         }
     }
     // Whatever the result, even when the program is ending from the extras.
@@ -332,8 +351,30 @@ void TForm1::RemovePeopleMenuItems() {
 }
 
 void TForm1::Button2Click() {
+    // List Management edits the people in place: a list read meanwhile waits for it.
+    team_->Hold(true);
     MadeOnFirstUse(Form2, this)->exec();
+    team_->Hold(false);
     RebuildList();
+}
+
+void TForm1::MarkTeamPerson(int n) {
+    if (QListWidgetItem* item = PeopleList()->item(n - 1))
+        item->setData(TeamPersonRole, IsTeamPerson(People[n]));
+}
+
+void TForm1::FollowTeamList() {
+    team_->Start();
+}
+
+void TForm1::TeamListFailed(const QString& status) {
+    if (teamBoxShown_ || Hidden || !isVisible() || endRequested_)
+        return;
+    teamBoxShown_ = true;
+    MessageDlg(team_->HasRead()
+                   ? status + QStringLiteral(" The people from its last reading are kept.")
+                   : status,
+               TMsgDlgType::mtWarning, mbOK);
 }
 
 void TForm1::ListManagement1Click() {
@@ -352,6 +393,7 @@ void TForm1::RebuildList() {
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         PeopleList()->addItem(WaitingLine(person));
+        MarkTeamPerson(n);
     }
     reachUntil_ = reachFrom_; // new items and entries: mark them afresh
     Timer2Timer(nullptr);

@@ -21,6 +21,7 @@ class QWindow;
 class QMenu;
 class TRegistry;
 class TPeopleRowDelegate;
+class TTeamFollowing;
 class TTimer;
 class TTrayIcon;
 
@@ -57,6 +58,8 @@ public:
     QAction* ExitItem() const;          // Exit1
 
     void SaveStuff();
+    // The team list the people follow, when there is one.
+    TTeamFollowing& TeamFollowing() const { return *team_; }
     // Ends the program as the close box does, hidden in the tray or not: the close query
     // (which saves), then the end.
     bool CloseAndEnd();
@@ -102,6 +105,8 @@ protected:
 private:
     TPeopleRowDelegate* peopleRows_ = nullptr;
     std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<TTeamFollowing> team_;
+    bool teamBoxShown_ = false;
 
     void BuildMenus();
     // True when it ran, as it does once: it may then have changed the store.
@@ -122,6 +127,12 @@ private:
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
     void AddPeopleMenuItem(int n);
+    // Person n's line marked as a team person's, or not.
+    void MarkTeamPerson(int n);
+    // Follows TeamList as it is now: at start, and when the settings change it.
+    void FollowTeamList();
+    // One box per start about a list that cannot be read, and none while minimised.
+    void TeamListFailed(const QString& status);
     void RemovePeopleMenuItems();
     TWindowBounds OuterBounds() const;
     void SetOuterBounds(const TWindowBounds& bounds);

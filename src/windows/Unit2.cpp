@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "TeamImport.h"
+#include "PeopleRows.h"
 #include "Timer.h"
 #include "Unit6.h"
 #include "Unit8.h"
@@ -44,7 +45,7 @@ QString PlaceName(const TCityMatch& match) {
 }
 
 // The editing fields take input only while they are bound to a person: typed into while
-// bound to nobody, they would keep nothing.
+// bound to nobody, they would keep nothing. A team person's are the team list's to change.
 void EnableEditor(Ui::TForm2& ui, bool enabled) {
     for (QWidget* part : {ui.GroupBox1, ui.GroupBox3, ui.GroupBox4})
         part->setEnabled(enabled);
@@ -96,6 +97,7 @@ TForm2::TForm2(QWidget* parent)
         };
     };
     QListWidget* list = PersonList();
+    list->setItemDelegate(new TTeamMarkDelegate(list));
     // The left button selects on press and runs the selection step at its release, so a
     // click on the line already selected runs it too; the keyboard and the right button run
     // it as the selection changes.
@@ -527,7 +529,7 @@ void TForm2::LoadPerson(int n) {
     (chosenZone_.isEmpty() ? FixedDifferenceButton() : TimeZoneButton())->setChecked(true);
     ShowZoneChoice();
     ShowHours(person);
-    EnableEditor(*ui, true);
+    EnableEditor(*ui, !IsTeamPerson(person));
 }
 
 // Without hours of their own, the editor shows the planning hours greyed, as a start.
@@ -551,6 +553,9 @@ std::optional<TWorkHours> TForm2::EditedHours() const {
 // Stops at the first box that holds no number: the fields before it are written already.
 void TForm2::CommitPerson(int n) {
     TPerson& person = People[n];
+    if (IsTeamPerson(person))
+        return; // nothing of theirs was editable
+
     const TPerson before = person;
     person.Name = NameBox()->text();
     person.Location = LocationBox()->text();
@@ -598,7 +603,7 @@ void TForm2::RefillList() {
     const QSignalBlocker quiet(PersonList());
     PersonList()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
-        PersonList()->addItem(People[n].Name);
+        PersonList()->addItem(NameLine(People[n].Name, IsTeamPerson(People[n])));
 }
 
 void TForm2::SelectLine(int line) {

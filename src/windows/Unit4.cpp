@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "Autostart.h"
 #include "DialogLook.h"
+#include "MessageDlg.h"
+#include "TeamFollower.h"
 #include "Unit10.h"
 #include "Unit5.h"
 #include "Unit6.h"
@@ -11,6 +13,7 @@
 #include "ui_Unit4.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 TForm4* Form4 = nullptr;
@@ -32,6 +35,11 @@ TForm4::TForm4(QWidget* parent)
     connect(CancelButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
+    connect(UpdateNowButton(), &QPushButton::clicked, this, &TForm4::Button5Click);
+    // "Update now" reads the list followed now: a list typed here is followed from OK on.
+    connect(TeamListBox(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        UpdateNowButton()->setEnabled(!TeamList.isEmpty() && text.trimmed() == TeamList);
+    });
     ExtrasCorner()->installEventFilter(this);
     // The corner stays in the corner, however wide the texts make the window.
     KeepAtRightEdge(ExtrasCorner());
@@ -45,9 +53,9 @@ TForm4::TForm4(QWidget* parent)
 TForm4::~TForm4() = default;
 
 TForm4::TChoice TForm4::Choice() const {
-    return {OnTopBox()->isChecked(), SavePosBox()->isChecked(), DelayBar()->value(),
-            DelayMBar()->value(),    TrayBox()->isChecked(),    PeopleMenuBox()->isChecked(),
-            hours_->Hours()};
+    return {OnTopBox()->isChecked(), SavePosBox()->isChecked(),      DelayBar()->value(),
+            DelayMBar()->value(),    TrayBox()->isChecked(),         PeopleMenuBox()->isChecked(),
+            hours_->Hours(),         TeamListBox()->text().trimmed()};
 }
 
 QComboBox* TForm4::PlanFromChoice() const {
@@ -122,6 +130,23 @@ QWidget* TForm4::ExtrasCorner() const {
     return ui->Shape1;
 }
 
+QLineEdit* TForm4::TeamListBox() const {
+    return ui->Edit1;
+}
+
+QPushButton* TForm4::UpdateNowButton() const {
+    return ui->Button5;
+}
+
+QLabel* TForm4::TeamStatusLabel() const {
+    return ui->Label7;
+}
+
+void TForm4::ShowTeamStatus(const QString& status) {
+    TeamStatusLabel()->setText(status);
+    TeamStatusLabel()->setToolTip(status); // whole, should a long reason not fit
+}
+
 void TForm4::FormActivate() {
     OnTopBox()->setChecked(OnTop);
     SavePosBox()->setChecked(SavePos);
@@ -135,6 +160,8 @@ void TForm4::FormActivate() {
     PeopleMenuBox()->setChecked(PeopleMenu);
     PeopleMenuBox()->setEnabled(Tray);
     hours_->Show(DefaultWorkHours);
+    TeamListBox()->setText(TeamList);
+    UpdateNowButton()->setEnabled(!TeamList.isEmpty());
 #ifdef Q_OS_WIN
     AutostartBox()->hide();
 #else
@@ -155,6 +182,13 @@ void TForm4::CheckBox4Click() {
 }
 
 void TForm4::Button1Click() {
+    // Checked before anything is kept: an address with a password would be stored in the clear.
+    if (const TTeamSource source = TeamSourceOf(TeamListBox()->text()); !source.Refused.isEmpty()) {
+        MessageDlg(QStringLiteral("The team list cannot be followed: %1.").arg(source.Refused),
+                   TMsgDlgType::mtError, mbOK);
+        TeamListBox()->setFocus();
+        return;
+    }
 #ifndef Q_OS_WIN
     // Applied here, as the only setting kept outside the store: a failure leaves the window
     // open with every choice in it, to try again or cancel.
@@ -178,6 +212,11 @@ void TForm4::Button4Click() {
     // In force at once: Cancel on this window does not bring the old format back.
     DFormat = OKRightDlg1->FormatText();
     DateFormatButton()->setToolTip(DFormat);
+}
+
+void TForm4::Button5Click() {
+    if (OnUpdateNow)
+        OnUpdateNow();
 }
 
 void TForm4::Shape1MouseUp() {

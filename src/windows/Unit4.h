@@ -6,11 +6,13 @@
 #include "WorkHours.h"
 #include "WorkHoursControls.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 
@@ -41,6 +43,9 @@ public:
     QPushButton* AboutButton() const;
     QPushButton* DateFormatButton() const;
     QWidget* ExtrasCorner() const;
+    QLineEdit* TeamListBox() const;       // Edit1
+    QPushButton* UpdateNowButton() const; // Button5
+    QLabel* TeamStatusLabel() const;      // Label7
 
     struct TChoice {
         bool OnTop = Stored::OnTop.Default;
@@ -50,6 +55,7 @@ public:
         bool Tray = Stored::Tray.Default;
         bool PeopleMenu = Stored::PeopleMenu.Default;
         TWorkHours PlanningHours = StandardWorkHours;
+        QString TeamList; // trimmed
     };
     QComboBox* PlanFromChoice() const; // ComboBox1
     QComboBox* PlanToChoice() const;   // ComboBox2
@@ -65,6 +71,12 @@ public:
     void Button3Click();
     void Button4Click();
     void Shape1MouseUp();
+    void Button5Click();
+
+    // The team list's status line, kept up to date while the window is open.
+    void ShowTeamStatus(const QString& status);
+    // Reads the team list again; set by whoever follows it.
+    std::function<void()> OnUpdateNow;
 
 protected:
     void Opening() override { FormActivate(); }

@@ -1,5 +1,6 @@
 #include "Unit8.h"
 
+#include "PeopleRows.h"
 #include "ui_Unit8.h"
 
 #include <utility>
@@ -11,6 +12,7 @@ TForm8::TForm8(QWidget* parent)
     : TProgramWindow(Form8, this, parent, {DialogWithCloseBox, QPoint(200, 104)}),
       ui(std::make_unique<Ui::TForm8>()) {
     ui->setupUi(this);
+    PersonList()->setItemDelegate(new TTeamMarkDelegate(PersonList()));
 
     connect(UpButton(), &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(DownButton(), &QToolButton::clicked, this, &TForm8::SpeedButton2Click);
@@ -75,5 +77,5 @@ void TForm8::MoveSelected(int delta) {
 void TForm8::RefillList() {
     PersonList()->clear();
     for (int n = 1; n <= PeopleCount; ++n)
-        PersonList()->addItem(ReorderPeople[n].Name);
+        PersonList()->addItem(NameLine(ReorderPeople[n].Name, IsTeamPerson(ReorderPeople[n])));
 }

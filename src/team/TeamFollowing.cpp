@@ -1,0 +1,100 @@
+#include "TeamFollowing.h"
+
+#include "Clock.h"
+#include "FormatDateTime.h"
+#include "StoredValues.h"
+#include "Unit6.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The short date and time of the regional settings: "16/12/2026 12:03".
+QString WhenText(TDateTime when) {
+    return FormatDateTime(u"ddddd t"_s, when);
+}
+
+} // namespace
+
+QString TeamStatusText(int teamPeople, TDateTime when, const std::vector<TTeamProblem>& skipped) {
+    QString text = teamPeople == 1 ? u"1 person"_s : u"%1 people"_s.arg(teamPeople);
+    text += u", updated "_s + WhenText(when);
+    if (skipped.size() == 1)
+        text += u" (1 row left out: %1)"_s.arg(skipped.front().Text());
+    else if (!skipped.empty())
+        text += u" (%1 rows left out, %2)"_s.arg(skipped.size()).arg(skipped.front().Text());
+    return text;
+}
+
+QString TeamFailureText(const QString& reason, std::optional<TDateTime> lastGood) {
+    QString text = u"Could not read the team list: %1."_s.arg(reason);
+    if (lastGood)
+        text += u" Last updated %1."_s.arg(WhenText(*lastGood));
+    return text;
+}
+
+TTeamFollowing::TTeamFollowing(QObject* parent) : QObject(parent) {
+    connect(&follower_, &TTeamFollower::Read, this, &TTeamFollowing::Take);
+}
+
+void TTeamFollowing::Start() {
+    const QString source = TeamList.trimmed();
+    if (source == source_ && TeamEvery == every_ && follower_.Following() == !source.isEmpty())
+        return;
+    const bool sameSource = source == source_;
+    every_ = TeamEvery;
+    source_ = source;
+    if (!sameSource) {
+        waiting_.reset();
+        lastGood_.reset();
+        skipped_.clear();
+        teamPeople_ = 0;
+        if (source.isEmpty() && TeamPeopleCount() > 0) {
+            ReleaseTeamPeople();
+            Q_EMIT PeopleChanged();
+        }
+        SetStatus(source.isEmpty() ? QString() : u"Reading the team list…"_s);
+    }
+    follower_.Follow(source, std::clamp(every_, Stored::MinTeamEvery, Stored::MaxTeamEvery));
+}
+
+void TTeamFollowing::UpdateNow() {
+    follower_.ReadNow();
+}
+
+void TTeamFollowing::Hold(bool held) {
+    held_ = held;
+    if (!held_ && waiting_)
+        Take(*std::exchange(waiting_, std::nullopt));
+}
+
+void TTeamFollowing::Take(const TTeamReading& reading) {
+    if (held_ && reading.Ok() && !reading.Unchanged) {
+        waiting_ = reading;
+        return;
+    }
+    if (!reading.Ok()) {
+        SetStatus(TeamFailureText(reading.Failure, lastGood_));
+        Q_EMIT Failed(status_);
+        return;
+    }
+    const TClockReading now = ReadClock();
+    if (!reading.Unchanged) {
+        const TTeamSyncResult result = SyncTeam(reading.List, now);
+        teamPeople_ = result.TeamPeople;
+        skipped_ = result.Skipped;
+        Q_EMIT PeopleChanged();
+    }
+    lastGood_ = now.Local;
+    SetStatus(TeamStatusText(teamPeople_, *lastGood_, skipped_));
+}
+
+void TTeamFollowing::SetStatus(const QString& status) {
+    if (status == status_)
+        return;
+    status_ = status;
+    Q_EMIT StatusChanged(status_);
+}

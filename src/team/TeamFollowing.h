@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DateTime.h"
+#include "TeamFollower.h"
+#include "TeamSync.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// The program following its team list: TeamList read at TeamEvery, each good list applied to
+// the shared people, and a status line saying how it went. No widgets: the windows show the
+// status, refresh their lists on PeopleChanged and decide whether a failure is worth a box.
+class TTeamFollowing : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTeamFollowing(QObject* parent = nullptr);
+
+    // Follows TeamList at TeamEvery as they are now; nothing changes when they are as they
+    // were. A list given up leaves its people as the user's own.
+    void Start();
+    // Reads the list again now.
+    void UpdateNow();
+    // While held (a window edits the people in place), a good list waits and is applied
+    // when the hold ends; failures are reported as they come.
+    void Hold(bool held);
+    // "47 people, updated 16/12/2026 12:03", or what went wrong; empty without a team list.
+    QString Status() const { return status_; }
+    // Whether a list was read since the team list was chosen.
+    bool HasRead() const { return lastGood_.has_value(); }
+    TTeamFollower& Follower() { return follower_; }
+
+Q_SIGNALS:
+    void PeopleChanged();
+    void StatusChanged(const QString& status);
+    // A reading failed; the text is the status line.
+    void Failed(const QString& status);
+
+private:
+    void Take(const TTeamReading& reading);
+    void SetStatus(const QString& status);
+
+    TTeamFollower follower_;
+    bool held_ = false;
+    std::optional<TTeamReading> waiting_;
+    QString source_;
+    int every_ = 0;
+    std::optional<TDateTime> lastGood_;
+    int teamPeople_ = 0;
+    std::vector<TTeamProblem> skipped_;
+    QString status_;
+};
+
+// The status line after a good reading: the team people and when, and the rows left out.
+QString TeamStatusText(int teamPeople, TDateTime when, const std::vector<TTeamProblem>& skipped);
+// The status line after a failed one.
+QString TeamFailureText(const QString& reason, std::optional<TDateTime> lastGood);

@@ -1,0 +1,123 @@
+#include "TeamSync.h"
+
+#include "TeamMerge.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString SyncKey(const QString& name) {
+    return name.trimmed().toCaseFolded();
+}
+
+// The person as the row gives them, in full: what the row leaves out, the person has not.
+// The name takes the list's spelling, and everything tied to the name follows it.
+void Follow(TPerson& person, const TTeamRow& row, const TClockReading& clock) {
+    person.Name = row.Name;
+    person.TeamFor = row.Name;
+    TakeTeamRow(person, row, clock);
+    person.Location = row.Location;
+    SetOwnWorkHours(person, row.Hours);
+}
+
+} // namespace
+
+TTeamSyncResult SyncTeam(std::vector<TPerson>& people, const TTeamList& list,
+                         const TClockReading& clock) {
+    TTeamSyncResult result;
+    if (!list.Refused.isEmpty())
+        return result;
+    result.Skipped = list.Problems;
+
+    // A row goes to the team person of its name first, else to the first own person of it.
+    QHash<QString, size_t> team;
+    QHash<QString, size_t> own;
+    int ownCount = 0;
+    for (size_t i = people.size(); i-- > 0;) {
+        if (IsTeamPerson(people[i])) {
+            team.insert(SyncKey(people[i].Name), i);
+        } else {
+            own.insert(SyncKey(people[i].Name), i);
+            ++ownCount;
+        }
+    }
+
+    // Own people are kept whatever the list says; the team gets the slots left.
+    int room = MaxPeople - ownCount;
+    std::vector<bool> named(people.size(), false);
+    std::vector<TTeamRow> added;
+    QHash<QString, int> rowsSeen;
+    for (const TTeamRow& row : list.Rows) {
+        const QString key = SyncKey(row.Name);
+        if (const auto seen = rowsSeen.constFind(key); seen != rowsSeen.cend()) {
+            result.Skipped.push_back({row.Row, u"the same name as row %1"_s.arg(*seen)});
+            continue;
+        }
+        rowsSeen.insert(key, row.Row);
+        if (const auto person = own.constFind(key); person != own.cend() && !team.contains(key)) {
+            // Already counted among the own people: taking them over needs no room.
+            Follow(people[*person], row, clock);
+            named[*person] = true;
+            ++result.TakenOver;
+        } else if (room <= 0) {
+            result.Skipped.push_back({row.Row, u"over %1 people"_s.arg(MaxPeople)});
+        } else if (const auto member = team.constFind(key); member != team.cend()) {
+            Follow(people[*member], row, clock);
+            named[*member] = true;
+            ++result.Updated;
+            --room;
+        } else {
+            added.push_back(row);
+            --room;
+        }
+    }
+
+    // Team people the list no longer names go; everyone else keeps their order.
+    std::vector<TPerson> kept;
+    kept.reserve(people.size() + added.size());
+    for (size_t i = 0; i < people.size(); ++i) {
+        if (IsTeamPerson(people[i]) && !named[i]) {
+            ++result.Removed;
+            continue;
+        }
+        kept.push_back(std::move(people[i]));
+    }
+    for (const TTeamRow& row : added) {
+        TPerson person(row.Name, 0, 0, row.Location, true);
+        Follow(person, row, clock);
+        kept.push_back(std::move(person));
+        ++result.Added;
+    }
+    people = std::move(kept);
+    for (const TPerson& person : people)
+        result.TeamPeople += IsTeamPerson(person) ? 1 : 0;
+    return result;
+}
+
+TTeamSyncResult SyncTeam(const TTeamList& list, const TClockReading& clock) {
+    std::vector<TPerson> people = TablePeople();
+    const TTeamSyncResult result = SyncTeam(people, list, clock);
+    if (!list.Refused.isEmpty())
+        return result;
+    for (size_t i = 0; i < people.size(); ++i)
+        People[int(i) + 1] = std::move(people[i]);
+    // The slots given up are emptied, so nothing of a removed person lingers.
+    for (int n = int(people.size()) + 1; n <= PeopleCount; ++n)
+        People[n] = TPerson();
+    PeopleCount = int(people.size());
+    return result;
+}
+
+void ReleaseTeamPeople() {
+    for (int n = 1; n <= PeopleCount; ++n)
+        People[n].TeamFor.clear();
+}
+
+int TeamPeopleCount() {
+    int count = 0;
+    for (int n = 1; n <= PeopleCount; ++n)
+        count += IsTeamPerson(People[n]) ? 1 : 0;
+    return count;
+}

@@ -15,8 +15,9 @@ set_target_properties(orbilo2 PROPERTIES INSTALL_RPATH "")
 install(TARGETS orbilo2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET orbilo2-windows)
     set_target_properties(orbilo2-windows PROPERTIES INSTALL_RPATH "")
-    # Where the program looks for its windows once installed.
-    install(TARGETS orbilo2-windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orbilo2)
+    # Where the program looks for its modules once installed.
+    install(TARGETS orbilo2-windows orbilo2-teamreader
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orbilo2)
 endif()
 install(FILES data/${ORBILO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${ORBILO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Clock.h"
 #include "DateTime.h"
+#include "FollowerOf.h"
 #include "FormatSettings.h"
 #include "GuiTestMain.h"
 #include "MessageDlg.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void init() {
         ourZone_.emplace("UTC"); // a pinned local time is then the same instant everywhere
         ResetSharedState();
+        UseLinkedFollower();
         FormatSettings = EnglishFormatSettings();
         PinNow(PinnedNow());
         store_ = std::make_unique<StoreFixture>();

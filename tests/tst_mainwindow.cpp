@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Clock.h"
 #include "FakeNotifyArea.h"
+#include "FollowerOf.h"
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
 #include "MessageDlg.h"
@@ -624,7 +625,7 @@ private Q_SLOTS:
 
         if (minimised)
             Minimise();
-        TTeamFollower& follower = form->TeamFollowing().Follower();
+        TTeamFollower& follower = FollowerOf(form->TeamFollowing());
         for (const QByteArray& broken : {"name\nDee\n"_ba, "nobody,here\n"_ba}) {
             QSignalSpy read(&follower, &TTeamFollower::Read);
             write(broken);

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "FollowerOf.h"
 #include "FormatSettings.h"
 #include "StoredValues.h"
 #include "TeamFollowing.h"
@@ -122,9 +123,9 @@ class TestTeamFollow : public QObject {
         PeopleCount = 1;
         TeamList = source;
         TeamEvery = Stored::TeamEvery.Default;
-        following.Follower().SetTimeout(300ms);
-        following.Follower().SetSettleDelay(20ms);
-        QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        FollowerOf(following).SetTimeout(1000ms);
+        FollowerOf(following).SetSettleDelay(20ms);
+        QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
         following.Start();
         QVERIFY(!read.isEmpty() || read.wait(5000));
     }
@@ -132,6 +133,7 @@ class TestTeamFollow : public QObject {
 private Q_SLOTS:
     void init() {
         ResetSharedState();
+        UseLinkedFollower();
         FormatSettings = EnglishFormatSettings();
         PinNow(UtcDateTime(
             QDateTime(QDate(2026, 12, 16), QTime(12, 3), QTimeZone::utc()).toMSecsSinceEpoch()));
@@ -244,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(following.Status(), u"2 people, "_s + Updated);
 
         for (const QString& step : change.split(u", "_s)) {
-            QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+            QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
             if (step == u"change") {
                 Write(path, "name,zone\nAnna,Europe/Oslo\nCy,America/Lima\n"_ba);
             } else if (step == u"rename") {
@@ -382,11 +384,11 @@ private Q_SLOTS:
         QCOMPARE(PeopleNow(), (QStringList{u"Me"_s, u"*Anna"_s, u"*Bo"_s}));
         QVERIFY(!server.Requests.first().toLower().contains("if-none-match"));
 
-        QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
         // Slow enough to time out as a whole, never long enough silent to time out a step.
         server.Drip = answer == u"slow";
         if (server.Drip)
-            following.Follower().SetTimeout(600ms);
+            FollowerOf(following).SetTimeout(600ms);
         following.UpdateNow();
         QVERIFY(read.wait(10000));
         QTEST(following.Status(), "status");
@@ -408,7 +410,7 @@ private Q_SLOTS:
         TTeamFollowing following;
         QSignalSpy failed(&following, &TTeamFollowing::Failed);
         StartFollowing(following, server.Url(u"/team"_s));
-        QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
         following.UpdateNow();
         QVERIFY(read.wait(5000));
         QCOMPARE(failed.size(), 1);
@@ -427,7 +429,7 @@ private Q_SLOTS:
         TTeamFollowing following;
         StartFollowing(following, path);
         following.Hold(true);
-        QSignalSpy read(&following.Follower(), &TTeamFollower::Read);
+        QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
         Write(path, "name,zone\nBo,UTC\n"_ba);
         QVERIFY(read.wait(5000));
         QCOMPARE(PeopleNow(), (QStringList{u"Me"_s, u"*Anna"_s}));

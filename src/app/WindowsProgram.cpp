@@ -7,13 +7,42 @@
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "SingleInstance.h"
+#include "TeamFollowing.h"
 #include "Unit1.h"
 
 #include <QSessionManager>
 #include <cstdio>
+#include <memory>
+#include <string>
+
+#ifdef ORBILO2_TEAM_READER_MODULE
+#include "ProgramModules.h"
+#else
+#include "FollowerReader.h"
+#endif
 
 // How long a second start waits for the running copy to answer.
 constexpr int AnswerWaitMs = 5000;
+
+namespace {
+
+// The reader of a followed team list. On Linux it is a module of its own, loaded only when a
+// list is followed: it needs Qt Network, which would cost every start (bench: start-up to
+// first refreshed list).
+std::unique_ptr<TTeamReader> NewTeamReader() {
+#ifdef ORBILO2_TEAM_READER_MODULE
+    std::string problem;
+    if (auto* make = reinterpret_cast<TTeamReader* (*)()>(
+            ProgramModuleSymbol(ORBILO2_TEAM_READER_MODULE, "Orbilo2NewTeamReader", &problem)))
+        return std::unique_ptr<TTeamReader>(make());
+    std::fprintf(stderr, "Orbilo2 cannot read team lists: %s\n", problem.c_str());
+    return nullptr;
+#else
+    return std::make_unique<TFollowerReader>();
+#endif
+}
+
+} // namespace
 
 int Orbilo2RunWindows(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -63,6 +92,7 @@ int Orbilo2RunWindows(int argc, char* argv[]) {
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     Application->SetTitle(ProgramName);
 
+    TTeamFollowing::SetReaderMaker(NewTeamReader);
     // The other windows are made when first opened.
     TForm1 form1;
 

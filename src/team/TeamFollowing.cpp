@@ -36,13 +36,61 @@ QString TeamFailureText(const QString& reason, std::optional<TDateTime> lastGood
     return text;
 }
 
-TTeamFollowing::TTeamFollowing(QObject* parent) : QObject(parent) {
-    connect(&follower_, &TTeamFollower::Read, this, &TTeamFollowing::Take);
+namespace {
+
+TTeamReaderMaker& ReaderMaker() {
+    static TTeamReaderMaker maker;
+    return maker;
+}
+
+// Where no reader can be made: each reading fails with the reason.
+class TNoReader : public TTeamReader {
+public:
+    explicit TNoReader(QString reason) : reason_(std::move(reason)) {}
+    void Follow(const QString& source, int) override {
+        following_ = !source.isEmpty();
+        ReadNow();
+    }
+    void ReadNow() override {
+        if (!following_ || !OnRead)
+            return;
+        TTeamReading reading;
+        reading.Failure = reason_;
+        OnRead(reading);
+    }
+    bool Following() const override { return following_; }
+
+private:
+    QString reason_;
+    bool following_ = false;
+};
+
+} // namespace
+
+TTeamFollowing::TTeamFollowing(QObject* parent) : QObject(parent) {}
+
+TTeamFollowing::~TTeamFollowing() = default;
+
+void TTeamFollowing::SetReaderMaker(TTeamReaderMaker maker) {
+    ReaderMaker() = std::move(maker);
+}
+
+TTeamReader& TTeamFollowing::Reader() {
+    if (!reader_) {
+        if (ReaderMaker())
+            reader_ = ReaderMaker()();
+        if (!reader_)
+            reader_ = std::make_unique<TNoReader>(u"team lists cannot be read here"_s);
+        reader_->OnRead = [this](const TTeamReading& reading) { Take(reading); };
+    }
+    return *reader_;
 }
 
 void TTeamFollowing::Start() {
     const QString source = TeamList.trimmed();
-    if (source == source_ && TeamEvery == every_ && follower_.Following() == !source.isEmpty())
+    // A start without a team list makes no reader.
+    const bool following = reader_ && reader_->Following();
+    if (source == source_ && TeamEvery == every_ && following == !source.isEmpty())
         return;
     const bool sameSource = source == source_;
     every_ = TeamEvery;
@@ -58,11 +106,13 @@ void TTeamFollowing::Start() {
         }
         SetStatus(source.isEmpty() ? QString() : u"Reading the team list…"_s);
     }
-    follower_.Follow(source, std::clamp(every_, Stored::MinTeamEvery, Stored::MaxTeamEvery));
+    if (!source.isEmpty() || reader_)
+        Reader().Follow(source, std::clamp(every_, Stored::MinTeamEvery, Stored::MaxTeamEvery));
 }
 
 void TTeamFollowing::UpdateNow() {
-    follower_.ReadNow();
+    if (reader_)
+        reader_->ReadNow();
 }
 
 void TTeamFollowing::Hold(bool held) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "DateTime.h"
-#include "TeamFollower.h"
+#include "TeamSource.h"
 #include "TeamSync.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The program following its team list: TeamList read at TeamEvery, each good list applied to
@@ -16,6 +17,7 @@ class TTeamFollowing : public QObject {
 
 public:
     explicit TTeamFollowing(QObject* parent = nullptr);
+    ~TTeamFollowing() override;
 
     // Follows TeamList at TeamEvery as they are now; nothing changes when they are as they
     // were. A list given up leaves its people as the user's own.
@@ -29,7 +31,11 @@ public:
     QString Status() const { return status_; }
     // Whether a list was read since the team list was chosen.
     bool HasRead() const { return lastGood_.has_value(); }
-    TTeamFollower& Follower() { return follower_; }
+    // Its reader, made when first needed: a start without a team list loads none.
+    TTeamReader& Reader();
+    // How readers are made: the program's loads its module, a test's links it. Without one,
+    // every reading fails, saying why.
+    static void SetReaderMaker(TTeamReaderMaker maker);
 
 Q_SIGNALS:
     void PeopleChanged();
@@ -41,7 +47,7 @@ private:
     void Take(const TTeamReading& reading);
     void SetStatus(const QString& status);
 
-    TTeamFollower follower_;
+    std::unique_ptr<TTeamReader> reader_;
     bool held_ = false;
     std::optional<TTeamReading> waiting_;
     QString source_;

@@ -4,7 +4,7 @@
 #include "Autostart.h"
 #include "DialogLook.h"
 #include "MessageDlg.h"
-#include "TeamFollower.h"
+#include "TeamSource.h"
 #include "Unit10.h"
 #include "Unit5.h"
 #include "Unit6.h"

@@ -18,10 +18,6 @@ constexpr int MaxRedirects = 3;
 constexpr int WholeReadingTimeouts = 6;
 constexpr int MaxServerTextChars = 80;
 
-bool IsWebScheme(const QString& scheme) {
-    return scheme == u"http"_s || scheme == u"https"_s;
-}
-
 // Text a server chose, made fit for a status line: one line, short, no control characters.
 QString ServerText(const QString& text) {
     QString shown;
@@ -43,55 +39,6 @@ TTeamReading Failed(const QString& reason) {
 }
 
 } // namespace
-
-TTeamSource TeamSourceOf(const QString& text) {
-    TTeamSource source;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return source;
-    const QUrl url(trimmed, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (IsWebScheme(scheme)) {
-        if (!url.isValid() || url.host().isEmpty())
-            source.Refused = u"the address is not valid"_s;
-        else if (!url.password().isEmpty())
-            source.Refused = u"the address holds a password, which would be stored in the clear"_s;
-        else
-            source.Url = url;
-        return source;
-    }
-    // A drive letter is a path, not a scheme.
-    const QString path = QDir::fromNativeSeparators(trimmed);
-    if (scheme.size() > 1 || trimmed.contains(u"://"_s))
-        source.Refused = u"only a file or an http or https address can be followed"_s;
-    else if (!QDir::isAbsolutePath(path))
-        source.Refused = u"the file must be given with its full path"_s;
-    else
-        source.Path = QDir::cleanPath(path);
-    return source;
-}
-
-TTeamFormat TeamFormatFor(const QString& name, const QByteArray& contentType,
-                          QByteArrayView bytes) {
-    if (const std::optional<TTeamFormat> format = TeamFormatOf(name))
-        return *format;
-    const QByteArray type = contentType.split(';').first().trimmed().toLower();
-    if (type == "application/json" || type.endsWith("+json"))
-        return TTeamFormat::Json;
-    if (type == "text/vcard" || type == "text/x-vcard" || type == "text/directory")
-        return TTeamFormat::VCard;
-    if (type == "text/csv")
-        return TTeamFormat::Csv;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    const QByteArray start = bytes.first(std::min<qsizetype>(bytes.size(), 64)).toByteArray();
-    const QByteArray opening = start.trimmed();
-    if (opening.startsWith('[') || opening.startsWith('{'))
-        return TTeamFormat::Json;
-    if (opening.toUpper().startsWith("BEGIN:VCARD"))
-        return TTeamFormat::VCard;
-    return TTeamFormat::Csv;
-}
 
 TTeamFollower::TTeamFollower(QObject* parent) : QObject(parent) {
     qRegisterMetaType<TTeamReading>();

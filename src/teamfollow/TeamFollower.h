@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TeamFiles.h"
-#include "TeamRow.h"
+#include "TeamSource.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,31 +14,6 @@
 class QFileSystemWatcher;
 class QNetworkAccessManager;
 class QNetworkReply;
-
-// Where a team list is read from: a local file, or an http or https address. Nothing else is
-// accepted, and nothing in the list itself is ever used as a place to read from.
-struct TTeamSource {
-    QString Path;    // a local file
-    QUrl Url;        // an http or https address
-    QString Refused; // why the text names no usable source
-
-    bool IsFile() const { return !Path.isEmpty(); }
-    bool IsAddress() const { return !Url.isEmpty(); }
-};
-TTeamSource TeamSourceOf(const QString& text);
-
-// The format of a list: the name's extension first, then the server's content type, then the
-// first characters ("[" or "{" for JSON, "BEGIN:VCARD" for vCard, anything else CSV).
-TTeamFormat TeamFormatFor(const QString& name, const QByteArray& contentType, QByteArrayView bytes);
-
-// One reading of the list: a parsed list, the same list as last time, or a failure.
-struct TTeamReading {
-    TTeamList List;         // the rows read, when it was read
-    bool Unchanged = false; // the server answered 304 Not Modified, or the file is as it was
-    QString Failure;        // why nothing could be used; empty when something could
-
-    bool Ok() const { return Failure.isEmpty(); }
-};
 
 // Reads a team list from its source at start, then whenever it may have changed: a file when
 // the watcher sees it or its folder change (a replacement by rename included), an address
@@ -89,5 +63,3 @@ private:
     QByteArray etag_;                     // of the last list that could be used
     std::optional<QByteArray> lastBytes_; // of the last list that could be used
 };
-
-Q_DECLARE_METATYPE(TTeamReading)

@@ -52,15 +52,19 @@ QColor ReadableOn(const QColor& text, const QColor& background) {
                : QColor(Qt::white);
 }
 
+// A mark drawn beside a line's text, in its colour: the highlighted text's when selected.
+QColor MarkColour(QIcon::Mode mode) {
+    const QPalette palette = QGuiApplication::palette();
+    const QPalette::ColorGroup group =
+        mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+    const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
+    return palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
+}
+
 class TMoonEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QPalette palette = QGuiApplication::palette();
-        const QPalette::ColorGroup group =
-            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
-        const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
-        const QColor colour =
-            palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
+        const QColor colour = MarkColour(mode);
         // A crescent: a disc less the same disc moved up and right.
         const qreal side = std::min(rect.width(), rect.height()) * 0.8;
         const QRectF disc(rect.x() + (rect.width() - side) / 2,
@@ -83,12 +87,7 @@ public:
 class TTeamMarkEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QPalette palette = QGuiApplication::palette();
-        const QPalette::ColorGroup group =
-            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
-        const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
-        const QColor colour =
-            palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
+        const QColor colour = MarkColour(mode);
         const qreal side = std::min(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - side) / 2,
                          rect.y() + (rect.height() - side) / 2, side, side);

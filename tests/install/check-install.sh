@@ -68,5 +68,18 @@ for size in $icon_sizes; do
     fi
 done
 
+# The installed program finds its windows' module and its team-list reader in the tree, from
+# its own place: a start with a list to follow runs until it is told to end.
+config=$root/config
+mkdir -p "$config/Pelliton"
+printf 'name\nAnna\n' >"$root/team.csv"
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"FirstRun"="1/01/2024 09:00:00"\n"TeamList"="%s"\n' \
+    "$root/team.csv" >"$config/Pelliton/Orbilo2.reg"
+status=0
+XDG_CONFIG_HOME=$config XDG_RUNTIME_DIR=$root QT_QPA_PLATFORM=offscreen \
+    timeout -s TERM 5 "$usr/bin/$exec_cmd" >"$root/run.log" 2>&1 || status=$?
+[ "$status" -eq 124 ] && ! grep -q "cannot" "$root/run.log" ||
+    fail "the installed program did not run its windows (status $status): $(cat "$root/run.log")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "install tree is sound"

@@ -398,7 +398,10 @@ private Q_SLOTS:
         QVERIFY(!server.Requests[1].toLower().contains("cookie"));
         QVERIFY2(server.Requests[1].contains("If-None-Match: \"v1\"\r\n"),
                  server.Requests[1].constData());
-        QVERIFY(server.Requests.size() <= 5);
+        // The first reading, the one asked for and at most 3 redirects: 5 requests. Qt sends a
+        // request again, up to twice, when a closed connection cuts it short; a follower that
+        // looped would ask on and on.
+        QVERIFY2(server.Requests.size() <= 7, server.Requests.join("---").constData());
     }
 
     // One failure does not stop the following: the next good reading is applied.

@@ -17,16 +17,19 @@ version=${version%-*} # the program's own version, without the Debian revision
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"
 
-# Removing afterwards must not take away a copy someone installed on purpose.
-if dpkg -s "$package" >/dev/null 2>&1; then
+# Removing afterwards must not take away a copy someone installed on purpose. A package
+# removed earlier may still be known to dpkg by its removal script: that is no copy.
+if [ "$(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null)" = installed ]; then
     echo "FAIL: $package is already installed; remove it first (dpkg -r $package)" >&2
     exit 1
 fi
 home=$(mktemp -d)
+# Purged, not only removed: the package's modules give it a removal script (ldconfig), which
+# would otherwise keep it known to dpkg.
 clean_up() {
     status=$?
     rm -rf "$home"
-    $sudo dpkg -r "$package" || status=1
+    $sudo dpkg -P "$package" || status=1
     exit "$status"
 }
 trap clean_up EXIT

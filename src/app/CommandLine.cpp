@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommandOptions.h"
+#include "Console.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
@@ -100,18 +101,14 @@ public:
 
     // Writes both; a write error on standard output is told and fails the run.
     int Flush() {
-        const QByteArray out = out_.toUtf8();
         errno = 0;
-        if ((!out.isEmpty() && std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout) !=
-                                   std::size_t(out.size())) ||
-            std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if ((!out_.isEmpty() && !WriteText(stdout, out_)) || std::fflush(stdout) != 0 ||
+            std::ferror(stdout)) {
             const int error = errno;
             Problem(QStringLiteral("could not write the output: %1")
                         .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
-        const QByteArray err = err_.toUtf8();
-        std::fwrite(err.constData(), 1, std::size_t(err.size()), stderr);
-        std::fflush(stderr);
+        WriteText(stderr, err_);
         return status_;
     }
 
@@ -455,13 +452,14 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const auto read = ReadOptions(arguments);
-    if (const TAnswer* answer = std::get_if<TAnswer>(&read))
-        return WriteAnswer(*answer);
-    const TOptions& options = std::get<TOptions>(read);
-    if (options.Mode == TCommandMode::Window)
+    const TOptions* options = std::get_if<TOptions>(&read);
+    if (options && options->Mode == TCommandMode::Window)
         return std::nullopt;
+    UseStartingConsole();
+    if (!options)
+        return WriteAnswer(std::get<TAnswer>(read));
     QCoreApplication app(argc, argv); // for the standard folders; no display is needed
-    if (options.Mode == TCommandMode::Import)
-        return RunImport(options);
-    return RunModes(options);
+    if (options->Mode == TCommandMode::Import)
+        return RunImport(*options);
+    return RunModes(*options);
 }

@@ -1,7 +1,4 @@
 #include "Autostart.h"
-
-#ifndef Q_OS_WIN
-
 #include "Exceptions.h"
 
 #include <QCoreApplication>
@@ -11,6 +8,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#ifdef Q_OS_WIN
+#include <QSettings>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -84,6 +85,45 @@ QString AutostartEntry(const QString& installedEntry, const QString& command) {
         entry += u'\n';
     return entry + QStringLiteral("X-GNOME-Autostart-enabled=true\n");
 }
+
+QString RunKeyCommand(const QString& programPath) {
+    QString path = programPath;
+    path.replace(u'/', u'\\');
+    return u'"' + path + u'"';
+}
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+QSettings RunKey() {
+    return QSettings(
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
+        QSettings::NativeFormat);
+}
+
+const QString RunValue = QStringLiteral("Orbilo2");
+
+} // namespace
+
+bool AutostartEnabled() {
+    return RunKey().contains(RunValue);
+}
+
+void SetAutostart(bool enabled) {
+    QSettings run = RunKey();
+    if (enabled)
+        run.setValue(RunValue, RunKeyCommand(QCoreApplication::applicationFilePath()));
+    else
+        run.remove(RunValue);
+    run.sync();
+    if (run.status() != QSettings::NoError || run.contains(RunValue) != enabled)
+        throw Exception(QStringLiteral("Could not change the start at log-in: the registry "
+                                       "refused to change %1.")
+                            .arg(run.fileName() + u'\\' + RunValue));
+}
+
+#else
 
 bool AutostartEnabled() {
     // What the session would start: a directory or a dangling link at the path starts

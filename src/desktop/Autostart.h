@@ -3,8 +3,8 @@
 #include <QString>
 
 // Starting the program when the user logs in. On Linux and other XDG desktops this is a
-// desktop entry in $XDG_CONFIG_HOME/autostart; a Windows version would use the current
-// user's Run key behind the same three functions. Built only where the XDG entry applies.
+// desktop entry in $XDG_CONFIG_HOME/autostart; on Windows a value in the current user's Run
+// key, behind the same two functions.
 
 // Whether the program starts at log-in now: the entry is a file (a directory or a dangling
 // link at its path is not).
@@ -13,6 +13,10 @@ bool AutostartEnabled();
 // a failed write leaves any earlier entry whole. A symbolic link at the entry's path is
 // replaced by a file of our own, never written through.
 void SetAutostart(bool enabled);
+
+// The Run key's value: the executable's full path in Windows' form, quoted so that a path
+// with spaces (under Program Files) starts the program rather than a prefix of it.
+QString RunKeyCommand(const QString& programPath);
 
 // The autostart entry's path: $XDG_CONFIG_HOME/autostart/orbilo2.desktop.
 QString AutostartPath();

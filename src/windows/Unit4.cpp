@@ -162,11 +162,7 @@ void TForm4::FormActivate() {
     hours_->Show(DefaultWorkHours);
     TeamListBox()->setText(TeamList);
     UpdateNowButton()->setEnabled(!TeamList.isEmpty());
-#ifdef Q_OS_WIN
-    AutostartBox()->hide();
-#else
     AutostartBox()->setChecked(AutostartEnabled());
-#endif
 }
 
 void TForm4::TrackBar1Change() {
@@ -189,7 +185,6 @@ void TForm4::Button1Click() {
         TeamListBox()->setFocus();
         return;
     }
-#ifndef Q_OS_WIN
     // Applied here, as the only setting kept outside the store: a failure leaves the window
     // open with every choice in it, to try again or cancel.
     try {
@@ -198,7 +193,6 @@ void TForm4::Button1Click() {
         Application->ShowException(error);
         return;
     }
-#endif
     accept();
 }
 

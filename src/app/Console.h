@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// Standard output and error for the command line. A Windows program with windows starts
+// with neither; it borrows the console of the Command Prompt or PowerShell that started it.
+// Elsewhere, and where the output goes to a file or a pipe, nothing changes.
+void UseStartingConsole();
+
+// Writes text to stream: as UTF-16 to a Windows console, which shows it whatever its code
+// page; as UTF-8 everywhere else. False when the write failed (errno tells why).
+bool WriteText(std::FILE* stream, const QString& text);

@@ -108,3 +108,20 @@ WINE_PACKAGES := g++-mingw-w64-x86-64-posix wine64
 wine-test:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES)"
 	tests/wine/run $(WINE_BUILD)
+
+# The Windows program, cross-built with MinGW against a Qt for Windows built from Debian's own
+# source (tools/windows/build-qt.sh; about 80 CPU-minutes once per machine, then cached):
+# build-windows/orbilo2.exe, and build-windows/deploy/, the folder that runs as it is.
+WINDOWS_BUILD    ?= build-windows
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 nsis ninja-build qt6-base-dev-tools dpkg-dev
+
+.PHONY: windows
+
+windows:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WINDOWS_PACKAGES)"
+	kit=$$(JOBS=$(JOBS) tools/windows/build-qt.sh) && \
+		"$$kit/bin/qt-cmake" -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	rm -rf $(WINDOWS_BUILD)/deploy
+	cmake --install $(WINDOWS_BUILD) --prefix $(WINDOWS_BUILD)/deploy --strip

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Qt for Windows (MinGW-w64), built from Debian's own qt6-base source package with the host
 # tools of the Linux Qt, and installed into a cache outside the build folders. With the
-# cache present it does nothing. Prints the kit's folder on its last line.
+# cache present it does nothing. Prints the kit's folder, and only that, on standard output;
+# the build's own progress goes to standard error.
 #
 #   tools/windows/build-qt.sh            # build when needed
 #   ORBILO_QT_MINGW=/some/folder ...     # use or build the kit there instead
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+exec 3>&1 1>&2
 jobs="${JOBS:-2}"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
@@ -55,7 +57,7 @@ cache="${XDG_CACHE_HOME:-$HOME/.cache}/orbilo2"
 kit="${ORBILO_QT_MINGW:-$cache/qt-$version-mingw-$hash}"
 
 if [ -x "$kit/bin/qt-cmake" ] && [ -f "$kit/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ]; then
-    echo "$kit"
+    echo "$kit" >&3
     exit 0
 fi
 
@@ -82,4 +84,4 @@ cmake -G Ninja -S "$work/source" -B "$work/build" \
 cmake --build "$work/build" --parallel "$jobs"
 cmake --install "$work/build" --strip
 rm -rf "$work"
-echo "$kit"
+echo "$kit" >&3

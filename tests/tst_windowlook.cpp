@@ -4,6 +4,7 @@
 #include "GuiTestBase.h"
 #include "ImportPreview.h"
 #include "MeetingWindow.h"
+#include "PeopleRows.h"
 #include "Unit1.h"
 #include "Unit10.h"
 #include "Unit2.h"
@@ -324,6 +325,39 @@ private Q_SLOTS:
         const QImage image = shown.toImage();
         QCOMPARE(image.format(), drawn.format());
         QCOMPARE(image, drawn);
+    }
+
+    // The team mark stands just after its line's text, in view, even where the lines share
+    // the size of a first line far wider than the list.
+    void teamMarkFollowsItsText() {
+        QListWidget list;
+        list.setUniformItemSizes(true);
+        list.resize(300, 120);
+        list.setItemDelegate(new TTeamMarkDelegate(&list));
+        list.addItem(QString(80, u'W'));
+        list.addItem(NameLine(u"Ann in Oslo"_s, true));
+        list.addItem(NameLine(u"Ann in Oslo"_s, false));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage image = list.viewport()->grab().toImage();
+        const QRgb base = list.palette().color(QPalette::Base).rgb();
+        const qreal scale = image.devicePixelRatio();
+        // The last column of a line that holds anything drawn, in the visible part.
+        const auto inkEnd = [&](int row) {
+            const QRect line = QTransform::fromScale(scale, scale)
+                                   .mapRect(list.visualItemRect(list.item(row)))
+                                   .intersected(image.rect());
+            for (int x = line.right(); x >= line.left(); --x)
+                for (int y = line.top(); y <= line.bottom(); ++y)
+                    if (image.pixel(x, y) != base)
+                        return qRound(x / scale);
+            return -1;
+        };
+        const int text = inkEnd(2);
+        const int marked = inkEnd(1);
+        const int side = list.fontMetrics().ascent();
+        QVERIFY2(marked > text + side / 2 && marked < text + side * 3,
+                 qPrintable(u"text ends at %1, the marked line at %2"_s.arg(text).arg(marked)));
     }
 
     // Find a meeting time with ten people of long names across zones, on a day when clocks

@@ -1,10 +1,11 @@
 #include "PeopleRows.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIconEngine>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <cmath>
 
@@ -173,22 +174,44 @@ QListWidgetItem* NameLine(const QString& name, bool teamPerson) {
     return item;
 }
 
+namespace {
+
+constexpr int MarkMargin = 3;
+
+int MarkSide(const QStyleOptionViewItem& line) {
+    return std::max(line.fontMetrics.ascent(), 8);
+}
+
+} // namespace
+
+QSize TTeamMarkDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(TeamPersonRole).toBool())
+        size.rwidth() += MarkSide(option) + MarkMargin * 3;
+    return size;
+}
+
 void TTeamMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     if (!index.data(TeamPersonRole).toBool())
         return;
-    // At the line's right end, on the line's own background, over any text that reaches it.
+    // Just after the line's text, where it is seen however wide the list is; at the end of a
+    // text cut short, on the line's own background.
     QStyleOptionViewItem line = option;
     initStyleOption(&line, index);
-    const int side = std::max(line.fontMetrics.ascent(), 8);
-    constexpr int Margin = 3;
-    const QRect mark(line.rect.right() - side - Margin, line.rect.center().y() - side / 2, side,
-                     side);
+    const int side = MarkSide(line);
+    const QStyle* style = line.widget ? line.widget->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &line, line.widget);
+    const int left =
+        std::min(text.left() + line.fontMetrics.horizontalAdvance(line.text) + MarkMargin * 2,
+                 text.right() - side - MarkMargin);
+    const QRect mark(left, line.rect.center().y() - side / 2, side, side);
     const bool selected = line.state.testFlag(QStyle::State_Selected);
     const QPalette::ColorGroup group =
         line.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    painter->fillRect(mark.adjusted(-Margin, 0, Margin, 0),
+    painter->fillRect(mark.adjusted(-MarkMargin, 0, MarkMargin, 0),
                       line.palette.color(group, selected ? QPalette::Highlight : QPalette::Base));
     TeamPersonIcon().paint(painter, mark, Qt::AlignCenter,
                            selected ? QIcon::Selected : QIcon::Normal);
@@ -234,11 +257,13 @@ QSize TPeopleRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     }
     if (sizedAsFirst_ && !sizes_.isEmpty())
         return *sizes_.cbegin();
-    const QString text = index.data(Qt::DisplayRole).toString();
+    // A team person's line has room for the mark after its text.
+    const QString text = index.data(Qt::DisplayRole).toString() +
+                         (index.data(TeamPersonRole).toBool() ? QStringLiteral("\n") : QString());
     const auto known = sizes_.constFind(text);
     if (known != sizes_.cend())
         return *known;
-    return sizes_[text] = QStyledItemDelegate::sizeHint(option, index);
+    return sizes_[text] = TTeamMarkDelegate::sizeHint(option, index);
 }
 
 void TPeopleRowDelegate::SetLinesSizedAsFirst(bool value) {

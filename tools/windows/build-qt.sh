@@ -24,7 +24,8 @@ version=$(dpkg-query -W -f '${Version}' qt6-base-dev-tools | sed 's/-.*//; s/^[0
 
 # Only what the program and its tests use: Core, Gui, Widgets, Network (https through
 # Windows' own Schannel), Test and the Windows platform and style plugins. The repacked
-# source leaves out the tablet library the platform plugin otherwise needs.
+# source leaves out the tablet library the platform plugin otherwise needs. OpenGL loaded at
+# run time stays on unless turned off by name, and the platform plugin then fails to compile.
 options=(
     -DBUILD_SHARED_LIBS=ON
     -DCMAKE_BUILD_TYPE=Release
@@ -32,6 +33,7 @@ options=(
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_sql=OFF
     -DFEATURE_opengl=OFF
+    -DFEATURE_dynamicgl=OFF
     -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF

@@ -25,7 +25,8 @@ version=$(dpkg-query -W -f '${Version}' qt6-base-dev-tools | sed 's/-.*//; s/^[0
 # Only what the program and its tests use: Core, Gui, Widgets, Network (https through
 # Windows' own Schannel), Test and the Windows platform and style plugins. The repacked
 # source leaves out the tablet library the platform plugin otherwise needs. OpenGL loaded at
-# run time stays on unless turned off by name, and the platform plugin then fails to compile.
+# run time stays on unless turned off by name, and the platform plugin then fails to compile;
+# so does the DirectWrite font database without Direct2D (GDI's is the default anyway).
 options=(
     -DBUILD_SHARED_LIBS=ON
     -DCMAKE_BUILD_TYPE=Release
@@ -45,6 +46,7 @@ options=(
     -DFEATURE_schannel=ON
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
     -DFEATURE_system_zlib=OFF

@@ -21,14 +21,6 @@ namespace {
 
 const QString ProgramCommand = QStringLiteral("orbilo2");
 
-// The entry the package installs, built into the program so a build tree has it too.
-QString InstalledEntry() {
-    QFile file(QStringLiteral(":/autostart/com.pelliton.Orbilo2.desktop"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("The program's desktop entry is missing"));
-    return QString::fromUtf8(file.readAll());
-}
-
 // An Exec argument with characters the desktop entry rules treat specially: quoted, with
 // the quoting rules' escapes, then the string value's own escape of the backslash.
 // A line break or another control character has no escape there: the entry would gain
@@ -124,6 +116,18 @@ void SetAutostart(bool enabled) {
 }
 
 #else
+
+namespace {
+
+// The entry the package installs, built into the program so a build tree has it too.
+QString InstalledEntry() {
+    QFile file(QStringLiteral(":/autostart/com.pelliton.Orbilo2.desktop"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("The program's desktop entry is missing"));
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
 
 bool AutostartEnabled() {
     // What the session would start: a directory or a dangling link at the path starts

@@ -5,6 +5,7 @@
 # the build's own progress goes to standard error.
 #
 #   tools/windows/build-qt.sh            # build when needed
+#   tools/windows/build-qt.sh --cached   # only tell: the kit's folder and 0 when it is built
 #   ORBILO_QT_MINGW=/some/folder ...     # use or build the kit there instead
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,7 +16,7 @@ sudo=""
 
 packages="g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev-tools dpkg-dev cmake"
 missing=$(for p in $packages; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
-if [ -n "$missing" ]; then
+if [ -n "$missing" ] && [ "${1:-}" != --cached ]; then
     $sudo apt-get update
     $sudo apt-get install -y --no-install-recommends $missing
 fi
@@ -64,6 +65,7 @@ if [ -x "$kit/bin/qt-cmake" ] && [ -f "$kit/lib/cmake/Qt6Widgets/Qt6WidgetsConfi
     echo "$kit" >&3
     exit 0
 fi
+[ "${1:-}" != --cached ] || exit 1
 
 work="$cache/qt-$version-mingw-$hash.work"
 mkdir -p "$work"

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -143,6 +144,29 @@ class TestCommandLine : public QObject {
     }
 
 private Q_SLOTS:
+    // Process ids come round again: a lock naming this very process, which has not taken
+    // it, was left by a copy that is gone, and is taken over.
+    void lockNamingThisProcessIsTakenOver() {
+        StoreFixture fixture;
+        QVERIFY(QDir().mkpath(QFileInfo(fixture.Path()).absolutePath()));
+        const QString lockPath = fixture.Path() + u".lock"_s;
+        QByteArray content;
+        {
+            QLockFile written(lockPath);
+            QVERIFY(written.tryLock(0));
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
+        }
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        file.close();
+
+        TSingleInstance instance(fixture.Path());
+        QVERIFY(instance.BecomeFirst());
+    }
+
     void initTestCase() {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         WriteTeamFile(u"one.csv"_s, "name,zone\nZoe,UTC\n");

@@ -2,6 +2,7 @@
 
 #include "LocalChannel.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -112,8 +113,11 @@ bool TSingleInstance::LockIsLeftBehind() const {
     qint64 pid = 0;
     QString host;
     QString app;
+    // QLockFile judged the owner alive, unless the owner's id is this very process's, which
+    // has not taken the lock: ids come round again (Wine hands out the same ones after each
+    // restart), so the copy that wrote it is gone.
     if (lock_.getLockInfo(&pid, &host, &app))
-        return false; // QLockFile judged the owner alive
+        return pid == QCoreApplication::applicationPid();
     // Empty, damaged or unreadable: its owner cannot be shown to be alive, unless it is a
     // copy that made the file this very moment and is writing it.
     QThread::msleep(LockSettleMs);

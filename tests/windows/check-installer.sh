@@ -59,9 +59,12 @@ same() { # same EXPECTED ACTUAL: says what differs
     }
 }
 
-# reg_value KEY NAME: "TYPE DATA" of one value, nothing when it is not there.
+# reg_value KEY NAME: "TYPE DATA" of one value, nothing when it is not there. Wine's reg once
+# printed nothing for a value that was there, so an empty answer is asked again.
+reg_query() { "$wine" reg query "$1" /v "$2" 2>>"$log"; }
 reg_value() {
-    "$wine" reg query "$1" /v "$2" 2>>"$log" | tr -d '\r' |
+    { out=$(reg_query "$1" "$2") && [[ -n $out ]] || out=$(reg_query "$1" "$2"); } || true
+    tr -d '\r' <<<"$out" |
         awk -v name="$2" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+/, ""); print; exit }' |
         sed 's/[ \t]\{1,\}/ /'
 }

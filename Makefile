@@ -125,3 +125,19 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	rm -rf $(WINDOWS_BUILD)/deploy
 	cmake --install $(WINDOWS_BUILD) --prefix $(WINDOWS_BUILD)/deploy --strip
+
+# The Windows installer, made by Debian's NSIS from the deploy folder of `make windows`:
+# $(WINDOWS_BUILD)/Orbilo2-<version>-setup.exe, the version being the project's own.
+# `make windows-installer-check` installs it silently in a fresh Wine prefix, runs the
+# installed program, uninstalls it silently and checks what is left (one line a check).
+ORBILO_VERSION    := $(shell sed -n 's/^project.Orbilo2 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_INSTALLER := $(WINDOWS_BUILD)/Orbilo2-$(ORBILO_VERSION)-setup.exe
+
+.PHONY: windows-installer windows-installer-check
+
+windows-installer: windows
+	makensis -V2 -WX -NOCD -DVERSION="$(ORBILO_VERSION)" -DDEPLOY_DIR="$(WINDOWS_BUILD)/deploy" \
+		-DICON=src/resources/orbilo2.ico -DOUT_FILE="$(WINDOWS_INSTALLER)" tools/windows/orbilo2.nsi
+
+windows-installer-check: windows-installer
+	tests/windows/check-installer.sh "$(WINDOWS_BUILD)"

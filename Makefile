@@ -74,15 +74,18 @@ soak:
 	e2e/soak $(E2E_BUILD)/src/orbilo2 $(SOAK_TIME)
 
 # The program on a virtual desktop with a window manager and a tray, driven as a person would:
-# with an embedding tray (run), a D-Bus tray (sni) and in a Wayland session (wayland). Every
-# script runs; the target fails if any did.
+# with an embedding tray (run), a D-Bus tray (sni) and in a Wayland session (wayland); then the
+# Windows build under Wine (e2e/wine, given the deploy folder's exe). Every script runs; the
+# target fails if any did.
 E2E_SCRIPTS := run sni wayland zones
 
-e2e:
+e2e: windows
 	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
 	@status=0; for script in $(E2E_SCRIPTS); do \
 		e2e/$$script $(E2E_BUILD)/src/orbilo2 || status=1; \
-	done; exit $$status
+	done; \
+	e2e/wine $(WINDOWS_BUILD)/deploy/orbilo2.exe || status=1; \
+	exit $$status
 
 # The benchmark suite in its own Release build: measures, then prints one table of figures,
 # peers, ratios and targets (bench/README.md says how to read it).

@@ -108,3 +108,14 @@ WINE_PACKAGES := g++-mingw-w64-x86-64-posix wine64
 wine-test:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES)"
 	tests/wine/run $(WINE_BUILD)
+
+# The Qt test suites built for Windows with the MinGW Qt kit (tools/windows/build-qt.sh builds
+# it once) and run under Wine, offscreen, each suite's store a registry key of its own. Ends
+# with "N passed, M failed" and the suites that cannot apply on Windows.
+WINE_GUI_BUILD ?= build-wine-gui
+
+.PHONY: wine-gui-test
+
+wine-gui-test:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES) ninja-build"
+	JOBS=$(JOBS) tests/wine/run-gui $(WINE_GUI_BUILD)

@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include <cstring>
+
 #include <windows.h>
 
 #include <vector>

@@ -11,6 +11,15 @@
 // it where it looks. On Windows, where the store is the registry, it is a throw-away key
 // HKEY_CURRENT_USER\Software\Pelliton\OrbiloTest\<random> that ORBILO2_STORE_KEY hands to the
 // store, and the .reg text is imported into it and exported from it.
+// Skips a test of what only the store file has (its bytes on disk, its folder, a damaged file
+// kept aside, file permissions) or of another Linux-only place: on Windows the store is the
+// registry. why says what the test checks.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS(why) QSKIP("Linux only: " why)
+#else
+#define SKIP_ON_WINDOWS(why)
+#endif
+
 class StoreFixture {
 public:
 #ifdef Q_OS_WIN

@@ -240,16 +240,26 @@ void TestZones::zoneFilesOutsideTheDatabaseAreNeverOpened() {
     QFETCH(bool, fifo);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Tokyo"_s);
-    if (fifo)
+    if (fifo) {
+#ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+#else
+        QSKIP("Linux only: a FIFO in the file system");
+#endif
+    } else {
         QVERIFY(QFile::copy(u"/usr/share/zoneinfo/Asia/Tokyo"_s, path));
+    }
     const QString id = u"../../../.."_s + path;
     PeopleCount = 1;
     People[1] = ZonedPerson(u"Anna"_s, id);
     bool known = true;
+#ifdef Q_OS_UNIX
+    const auto unblock = [&] { UnblockFifoReader(path); };
+#else
+    const std::function<void()> unblock;
+#endif
     QVERIFY(ReturnsWithin(
-        5000, [&] { known = PersonZone(People[1]) != nullptr; }, [&] { UnblockFifoReader(path); }));
+        5000, [&] { known = PersonZone(People[1]) != nullptr; }, unblock));
     QVERIFY(!known);
     QVERIFY(UnknownZonesMessage().value_or(QString()).contains(id));
 }

@@ -117,5 +117,5 @@ WINE_GUI_BUILD ?= build-wine-gui
 .PHONY: wine-gui-test
 
 wine-gui-test:
-	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES) ninja-build"
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(WINE_PACKAGES) ninja-build python3"
 	JOBS=$(JOBS) tests/wine/run-gui $(WINE_GUI_BUILD)

@@ -15,12 +15,13 @@ inline void SetLocalZone(const QByteArray& zone) {
 }
 
 // Windows' C library reads TZ only as a rule such as "EST5EDT" (with US daylight-saving dates),
-// never as a zone's name: a test that sets our own zone by name runs on Linux only.
+// never as a zone's name or a rule with a quoted name ("<+0545>-5:45"): a test that sets our own
+// zone so runs on Linux only.
 #ifdef Q_OS_WIN
 #define SKIP_ZONE_NAME_ON_WINDOWS(zone)                                                            \
     do {                                                                                           \
-        if (QByteArray(zone).contains('/'))                                                        \
-            QSKIP("Linux only: our own zone set by its name through TZ");                          \
+        if (QByteArray(zone).contains('/') || QByteArray(zone).startsWith('<'))                    \
+            QSKIP("Linux only: our own zone set through TZ as a name or a <+hh> rule");            \
     } while (false)
 #else
 #define SKIP_ZONE_NAME_ON_WINDOWS(zone)

@@ -75,16 +75,17 @@ soak:
 
 # The program on a virtual desktop with a window manager and a tray, driven as a person would:
 # with an embedding tray (run), a D-Bus tray (sni) and in a Wayland session (wayland); then the
-# Windows build under Wine (e2e/wine, given the deploy folder's exe). Every script runs; the
-# target fails if any did.
+# Windows build under Wine (e2e/wine, given the deploy folder's exe; E2E_WINE= leaves it out,
+# as CI does where no Qt for Windows is built). Every script runs; the target fails if any did.
 E2E_SCRIPTS := run sni wayland zones
+E2E_WINE    ?= yes
 
-e2e: windows
+e2e: $(if $(E2E_WINE),windows)
 	$(MAKE) build BUILD=$(E2E_BUILD) DEB_PACKAGES="$(DEB_PACKAGES) $(DESKTOP_PACKAGES)"
 	@status=0; for script in $(E2E_SCRIPTS); do \
 		e2e/$$script $(E2E_BUILD)/src/orbilo2 || status=1; \
 	done; \
-	e2e/wine $(WINDOWS_BUILD)/deploy/orbilo2.exe || status=1; \
+	if [ -n "$(E2E_WINE)" ]; then e2e/wine $(WINDOWS_BUILD)/deploy/orbilo2.exe || status=1; fi; \
 	exit $$status
 
 # The benchmark suite in its own Release build: measures, then prints one table of figures,
@@ -144,3 +145,14 @@ windows-installer: windows
 
 windows-installer-check: windows-installer
 	tests/windows/check-installer.sh "$(WINDOWS_BUILD)"
+
+# The Qt test suites built for Windows with the MinGW Qt kit (tools/windows/build-qt.sh builds
+# it once) and run under Wine, offscreen, each suite's store a registry key of its own. Ends
+# with "N passed, M failed" and the suites that cannot apply on Windows.
+WINE_GUI_BUILD ?= build-wine-gui
+
+.PHONY: wine-gui-test
+
+wine-gui-test:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WINDOWS_PACKAGES) python3"
+	JOBS=$(JOBS) tests/wine/run-gui $(WINE_GUI_BUILD)

@@ -6,27 +6,50 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A store file in a temporary folder, written from .reg text; XDG_CONFIG_HOME points at
-// the folder so that the program finds it where it looks.
+// A store of the test's own, written and read back as .reg text. Elsewhere it is a store file
+// in a temporary folder, with XDG_CONFIG_HOME pointing at the folder so that the program finds
+// it where it looks. On Windows, where the store is the registry, it is a throw-away key
+// HKEY_CURRENT_USER\Software\Pelliton\OrbiloTest\<random> that ORBILO2_STORE_KEY hands to the
+// store, and the .reg text is imported into it and exported from it.
+// Skips a test of what only the store file has (its bytes on disk, its folder, a damaged file
+// kept aside, file permissions) or of another Linux-only place: on Windows the store is the
+// registry. why says what the test checks.
+#ifdef Q_OS_WIN
+#define SKIP_ON_WINDOWS(why) QSKIP("Linux only: " why)
+#else
+#define SKIP_ON_WINDOWS(why)
+#endif
+
 class StoreFixture {
 public:
-    StoreFixture() { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+#ifdef Q_OS_WIN
+    StoreFixture();
+    ~StoreFixture();
+    StoreFixture(const StoreFixture&) = delete;
+    StoreFixture& operator=(const StoreFixture&) = delete;
 
-    QString Path() const { return dir_.path() + QStringLiteral("/Pelliton/Orbilo2.reg"); }
-
+    // The store file's path for the store library, which takes none on Windows: the test key.
+    QString Path() const;
     // For the built program started on this store: offscreen, finding the store here.
+    QProcessEnvironment ProgramEnvironment() const;
+    // Replaces every key of the store with the keys and values of the .reg text.
+    void WriteFile(const QString& text);
+    // The store as .reg text, laid out as the store file is written; empty when it has no key.
+    QString ReadFile() const;
+#else
+    StoreFixture() {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    }
+
+    QString Path() const {
+        return dir_.path() + QStringLiteral("/Pelliton/Orbilo2.reg");
+    }
+
     QProcessEnvironment ProgramEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
         return env;
-    }
-
-    // Writes the program key with the given value lines.
-    void WriteProgramKey(const QString& values) {
-        WriteFile(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n") +
-                  values);
     }
 
     void WriteFile(const QString& text) {
@@ -40,7 +63,21 @@ public:
         QFile file(Path());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+#endif
+
+    // Writes the program key with the given value lines.
+    void WriteProgramKey(const QString& values) {
+        WriteFile(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n") +
+                  values);
+    }
 
 private:
+#ifdef Q_OS_WIN
+    QString key_;         // below HKEY_CURRENT_USER
+    QByteArray outerKey_; // the store key of a fixture still alive, given back at the end
+    bool hadOuter_ = false;
+#else
     QTemporaryDir dir_;
+#endif
 };

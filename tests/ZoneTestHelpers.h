@@ -14,6 +14,19 @@ inline void SetLocalZone(const QByteArray& zone) {
     tzset();
 }
 
+// Windows' C library reads TZ only as a rule such as "EST5EDT" (with US daylight-saving dates),
+// never as a zone's name or a rule with a quoted name ("<+0545>-5:45"): a test that sets our own
+// zone so runs on Linux only.
+#ifdef Q_OS_WIN
+#define SKIP_ZONE_NAME_ON_WINDOWS(zone)                                                            \
+    do {                                                                                           \
+        if (QByteArray(zone).contains('/') || QByteArray(zone).startsWith('<'))                    \
+            QSKIP("Linux only: our own zone set through TZ as a name or a <+hh> rule");            \
+    } while (false)
+#else
+#define SKIP_ZONE_NAME_ON_WINDOWS(zone)
+#endif
+
 // Puts the process's time zone back as it found it, so that no test leaves another's zone
 // behind. Given a zone, it also sets that one.
 class TLocalZoneGuard {

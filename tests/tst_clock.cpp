@@ -43,6 +43,7 @@ void TestClock::followsAZoneChange() {
     QFETCH(QByteArray, zone);
     QFETCH(int, offsetMinutes);
 
+    SKIP_ZONE_NAME_ON_WINDOWS(zone);
     // The clock has read the zone before the change, as in a program already running.
     qputenv("TZ", "<+03>-3");
     Now();
@@ -79,6 +80,7 @@ void TestClock::instantsOnBothSidesOfDayZero_data() {
 void TestClock::instantsOnBothSidesOfDayZero() {
     QFETCH(QString, instant);
     FormatSettings = EnglishFormatSettings();
+    SKIP_ZONE_NAME_ON_WINDOWS("<+05>-5");
     qputenv("TZ", "<+05>-5"); // spelled out: no time zone database needed
     const qint64 utc = QDateTime::fromString(instant, Qt::ISODate).toMSecsSinceEpoch();
     const auto shown = [](TDateTime value) {

@@ -13,10 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -242,6 +244,7 @@ private Q_SLOTS:
     }
     void unreadableStoreIsLeftAlone() {
         QFETCH(QStringList, arguments);
+        SKIP_ON_WINDOWS("a store file that is not a registry export");
         store.WriteFile(u"not a registry export\n"_s);
         const TRun run = Run(arguments);
         QCOMPARE(run.Status, 1);
@@ -607,6 +610,9 @@ private Q_SLOTS:
                                     u"2026-03-29T01:00:00Z"_s};
         QCOMPARE(Run(arguments).Out, name + u" in Oslo = 2:00\n"_s);
 
+#ifdef Q_OS_WIN
+        QSKIP("Linux only: the terminal is a pseudo-terminal there, which Windows does not have");
+#else
         int master = -1;
         int slave = -1;
         QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
@@ -630,6 +636,7 @@ private Q_SLOTS:
         close(master);
         QCOMPARE(QString::fromUtf8(shown).remove(u'\r'),
                  u"Eve\\x1b]0;x\\x07\\x09T in Oslo = 2:00\n"_s);
+#endif
     }
 
     void versionAndHelp() {
@@ -653,6 +660,7 @@ private Q_SLOTS:
     }
     void modesLoadNoWindowLibraries() {
         QFETCH(QStringList, arguments);
+        SKIP_ON_WINDOWS("the libraries loaded, as Linux's loader names them");
         qputenv("LD_DEBUG", "files"); // the loader names every library it loads
         const TRun run = Run(arguments);
         qunsetenv("LD_DEBUG");

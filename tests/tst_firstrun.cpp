@@ -264,6 +264,7 @@ private Q_SLOTS:
 
     // A store that cannot be written: the record's failure is shown and the start goes on.
     void unwritableRecordReported() {
+        SKIP_ON_WINDOWS("a store file whose folder cannot be made");
         QFile blocker(QFileInfo(Store().Path()).path()); // a file where the folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();

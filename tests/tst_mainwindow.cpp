@@ -581,6 +581,7 @@ private Q_SLOTS:
         QVERIFY(saved.contains(u"\"Hidden\"=dword:0000000%1"_s.arg(hidden ? 1 : 0)));
 
         // Each path saves exactly once: with the store unwritable, one failure box each.
+        SKIP_ON_WINDOWS("a store file whose folder cannot be made");
         ForgetBoxes();
         QFile::remove(Store().Path());
         QDir(Store().Path()).removeRecursively();

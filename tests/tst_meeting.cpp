@@ -278,6 +278,7 @@ void TestMeeting::ranking() {
     QFETCH(int, length);
     QFETCH(QString, best);
     QFETCH(QString, headline);
+    SKIP_ZONE_NAME_ON_WINDOWS(userZone);
     SetLocalZone(userZone);
     std::vector<const TPerson*> chosen;
     for (const TPerson& person : group)
@@ -295,6 +296,7 @@ void TestMeeting::ranking() {
 }
 
 void TestMeeting::slotTexts() {
+    SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
     SetLocalZone("Europe/Oslo");
     const TPerson anna(u"Anna"_s, 0, 0, u"Oslo"_s, true);
     const TPerson bob = ZonedPerson(u"Bob"_s, u"America/New_York"_s, u"America/New_York"_s);
@@ -378,6 +380,7 @@ void TestMeeting::timeThatCannotBeShownIsLeftOut() {
 
 // Our own clock changes on the day: the columns are the day's real half-hours.
 void TestMeeting::userDayWithClockChange() {
+    SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
     SetLocalZone("Europe/Oslo");
     const std::vector<qint64> spring = HalfHoursOfDay(QDate(2026, 3, 29));
     QCOMPARE(spring.size(), size_t(46));
@@ -406,6 +409,7 @@ void TestMeeting::userDaySkippedOrShort() {
     QFETCH(QDate, date);
     QFETCH(int, count);
     QFETCH(QString, first);
+    SKIP_ZONE_NAME_ON_WINDOWS(userZone);
     SetLocalZone(userZone);
     const std::vector<qint64> starts = HalfHoursOfDay(date);
     QCOMPARE(int(starts.size()), count);

@@ -308,6 +308,7 @@ void TestMeetWindow::timeThatCannotBeShownPaintsWithoutBoxes() {
 // day that is not there, and plans the day before as any other.
 void TestMeetWindow::dayOurClocksSkip() {
     Start(ThreePeople);
+    SKIP_ZONE_NAME_ON_WINDOWS("Pacific/Apia");
     SetLocalZone("Pacific/Apia");
     meeting->show();
     meeting->DateBox()->setDate(QDate(2011, 12, 30));

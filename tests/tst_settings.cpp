@@ -494,6 +494,7 @@ private Q_SLOTS:
 
     // The start-at-log-in entry follows the box on OK, and the box shows whether it is there.
     void autostartFollowsTheBox() {
+        SKIP_ON_WINDOWS("the XDG autostart .desktop entry");
         const QString entry = AutostartPath();
         RunSettings([&] {
             QVERIFY(!settings->AutostartBox()->isChecked());
@@ -530,6 +531,7 @@ private Q_SLOTS:
     }
     void autostartCancelChangesNothing() {
         QFETCH(bool, present);
+        SKIP_ON_WINDOWS("the XDG autostart .desktop entry");
         if (present)
             SetAutostart(true);
         const QByteArray before = ReadAll(AutostartPath());
@@ -609,6 +611,7 @@ private Q_SLOTS:
     void autostartFailureKeepsTheWindowOpen() {
         QFETCH(QString, inTheWay);
         QFETCH(QString, error);
+        SKIP_ON_WINDOWS("the XDG autostart .desktop entry");
         const QString config = QFileInfo(QFileInfo(Store().Path()).absolutePath()).absolutePath();
         QFileInfo(config + u'/' + inTheWay).dir().mkpath(u"."_s);
         QFile blocker(config + u'/' + inTheWay);

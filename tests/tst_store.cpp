@@ -405,6 +405,7 @@ private Q_SLOTS:
     void zonedDifferenceWrittenAtSave() {
         QFETCH(QString, instant);
         QFETCH(QString, diffH);
+        SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
         const TLocalZoneGuard ourZone("Europe/Oslo");
         PinInstant(QDateTime::fromString(instant, Qt::ISODate).toMSecsSinceEpoch());
         StoreFixture store;
@@ -576,11 +577,17 @@ private Q_SLOTS:
         QTEST(TeamList, "list");
         QTEST(TeamEvery, "every");
         Save(store.Path());
-        QString team;
+        QStringList team;
         for (const QString& line : store.ReadFile().split(u'\n'))
             if (line.startsWith(u"\"Team"_s))
-                team += line + u'\n';
-        QCOMPARE(team, saved);
+                team << line;
+        QStringList expected = saved.split(u'\n', Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+        // The registry lists a key's values in an order of its own.
+        team.sort();
+        expected.sort();
+#endif
+        QCOMPARE(team, expected);
     }
 
     // A team list given up is deleted from the store; the interval chosen stays.

@@ -122,6 +122,7 @@ void TestZones::wallTimeAtAnInstant() {
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
     // Asked again at once, from the cached offset, and in our own zone far from UTC.
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
+    SKIP_ZONE_NAME_ON_WINDOWS("Pacific/Honolulu");
     SetLocalZone("Pacific/Honolulu");
     QCOMPARE(Shown(PersonTime(person, ClockAt(Utc(instant)))), wall);
 }
@@ -140,6 +141,7 @@ void TestZones::differenceFromOurClock_data() {
 void TestZones::differenceFromOurClock() {
     QFETCH(QString, instant);
     QFETCH(int, hours);
+    SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
     SetLocalZone("Europe/Oslo");
     const TPerson person = ZonedPerson(u"Bob"_s, u"America/New_York"_s);
     QCOMPARE(PersonDifferenceSeconds(person, ClockAt(Utc(instant))), hours * 3600);
@@ -147,6 +149,7 @@ void TestZones::differenceFromOurClock() {
 
 void TestZones::ourZoneChangingWhileRunning() {
     PinInstant(Utc(u"2026-01-10T12:00:00Z"_s));
+    SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
     SetLocalZone("Europe/Oslo");
     const TPerson fixed(u"Fay"_s, 1, 0, u"Somewhere"_s, true);
     const TPerson zoned = ZonedPerson(u"Zed"_s, u"America/New_York"_s);
@@ -240,16 +243,26 @@ void TestZones::zoneFilesOutsideTheDatabaseAreNeverOpened() {
     QFETCH(bool, fifo);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Tokyo"_s);
-    if (fifo)
+    if (fifo) {
+#ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+#else
+        QSKIP("Linux only: a FIFO in the file system");
+#endif
+    } else {
         QVERIFY(QFile::copy(u"/usr/share/zoneinfo/Asia/Tokyo"_s, path));
+    }
     const QString id = u"../../../.."_s + path;
     PeopleCount = 1;
     People[1] = ZonedPerson(u"Anna"_s, id);
     bool known = true;
+#ifdef Q_OS_UNIX
+    const auto unblock = [&] { UnblockFifoReader(path); };
+#else
+    const std::function<void()> unblock;
+#endif
     QVERIFY(ReturnsWithin(
-        5000, [&] { known = PersonZone(People[1]) != nullptr; }, [&] { UnblockFifoReader(path); }));
+        5000, [&] { known = PersonZone(People[1]) != nullptr; }, unblock));
     QVERIFY(!known);
     QVERIFY(UnknownZonesMessage().value_or(QString()).contains(id));
 }
@@ -287,6 +300,7 @@ void TestZones::summary() {
     QFETCH(QString, zone);
     QFETCH(QString, instant);
     QFETCH(QString, summary);
+    SKIP_ZONE_NAME_ON_WINDOWS(ourZone);
     SetLocalZone(ourZone);
     const TPerson person = ZonedPerson(u"Anna"_s, zone);
     QCOMPARE(ZoneSummary(person, ClockAt(Utc(instant))), summary);
@@ -330,6 +344,7 @@ void TestZones::fixedDifferenceForOlderVersions_data() {
 
 void TestZones::fixedDifferenceForOlderVersions() {
     QFETCH(QString, instant);
+    SKIP_ZONE_NAME_ON_WINDOWS("Europe/Oslo");
     SetLocalZone("Europe/Oslo");
     TPerson person = ZonedPerson(u"Bob"_s, u"America/New_York"_s);
     person.Ahead = true;

@@ -18,13 +18,18 @@ THiveStatus TWinRegistryHive::Open(HKEY root, const QString& path, bool canCreat
         store_ = TWinStoreKey(widePath);
         return readOnly_ ? store_.OpenForReading() : store_.Open(canCreate);
     }
-    return userKey_.Open(THiveRoot::CurrentUser, widePath, canCreate && !readOnly_, !readOnly_);
+    const TWinKeyPlace place = StoreKeyPlace(THiveRoot::CurrentUser, widePath);
+    return userKey_.Open(place.root, place.path, canCreate && !readOnly_, !readOnly_);
 }
 
 bool TWinRegistryHive::KeyExists(HKEY root, const QString& path) {
     const std::wstring widePath = path.toStdWString();
-    return TWinHive::KeyExists(THiveRoot::CurrentUser, widePath) ||
-           (root == HKEY::LocalMachine && TWinHive::KeyExists(THiveRoot::LocalMachine, widePath));
+    const auto exists = [&widePath](THiveRoot where) {
+        const TWinKeyPlace place = StoreKeyPlace(where, widePath);
+        return TWinHive::KeyExists(place.root, place.path);
+    };
+    return exists(THiveRoot::CurrentUser) ||
+           (root == HKEY::LocalMachine && exists(THiveRoot::LocalMachine));
 }
 
 void TWinRegistryHive::Close() {

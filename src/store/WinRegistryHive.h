@@ -6,7 +6,8 @@
 // The Windows registry behind the registry wrapper. Keys under the machine-wide root are the
 // program's own and follow its location rule (the user's copy first); keys of the current
 // user, such as the first version's list, are opened as they are. Read-only access opens
-// keys without the right to write and never creates one.
+// keys without the right to write and never creates one. Every key follows StoreKeyPlace, so
+// a test's own store key holds them all.
 class TWinRegistryHive : public THive {
 public:
     explicit TWinRegistryHive(TStoreAccess access);

@@ -520,6 +520,49 @@ void testLocation() {
     }
 }
 
+// A test's own store: with ORBILO2_STORE_KEY set every key of the store, of either root,
+// lives below that key of the current user, and nothing reaches the real keys.
+void testTestStoreKey() {
+    const std::wstring path = L"\\SOFTWARE\\Pelliton\\Orbilo\\Redirected";
+    const std::wstring testKey = L"Software\\Pelliton\\OrbiloTest\\driver";
+    const std::wstring machine = testKey + L"\\HKEY_LOCAL_MACHINE" + path;
+    const std::wstring user = testKey + L"\\HKEY_CURRENT_USER" + path;
+    SetEnvironmentVariableW(L"ORBILO2_STORE_KEY", (L"\\" + testKey + L"\\").c_str());
+    TWinHive setup;
+
+    testName = "test store key: a new key goes below it";
+    {
+        TWinStoreKey key(path);
+        CHECK_STATUS(key.Open(false), THiveStatus::Missing);
+        CHECK_STATUS(key.Open(true), THiveStatus::Ok);
+        CHECK(key.Root() == THiveRoot::LocalMachine);
+        CHECK_STATUS(key.WriteString(L"Name1", L"Anna"), THiveStatus::Ok);
+        CHECK(!TWinHive::KeyExists(THiveRoot::LocalMachine, path));
+        CHECK(!TWinHive::KeyExists(THiveRoot::CurrentUser, path));
+        CHECK_STATUS(setup.Open(THiveRoot::CurrentUser, machine, false, false), THiveStatus::Ok);
+        CHECK_TEXT(readString(setup, L"Name1"), L"Anna");
+    }
+
+    testName = "test store key: the user's copy below it wins";
+    {
+        setup.Open(THiveRoot::CurrentUser, user, true, true);
+        setup.WriteString(L"Name1", L"user");
+        setup.Close();
+        TWinStoreKey key(path);
+        CHECK_STATUS(key.OpenForReading(), THiveStatus::Ok);
+        CHECK(key.Root() == THiveRoot::CurrentUser);
+        CHECK_TEXT(readString(key, L"Name1"), L"user");
+    }
+
+    testName = "test store key: unset, the real keys again";
+    {
+        SetEnvironmentVariableW(L"ORBILO2_STORE_KEY", nullptr);
+        TWinStoreKey key(path);
+        CHECK_STATUS(key.Open(false), THiveStatus::Missing);
+        CHECK(TWinHive::DeleteKey(THiveRoot::CurrentUser, testKey));
+    }
+}
+
 } // namespace
 
 int main() {
@@ -530,6 +573,7 @@ int main() {
     testWritesAndDeletes();
     testFirstVersionKey();
     testLocation();
+    testTestStoreKey();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

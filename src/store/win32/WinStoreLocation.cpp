@@ -1,31 +1,79 @@
 #include "store/win32/WinStoreLocation.h"
 
+#include <windows.h>
+
 #include <utility>
+
+namespace {
+
+// The test key named by the environment, without backslashes at either end; empty when unset.
+std::wstring TestStoreKey() {
+    std::wstring value(256, L'\0');
+    for (;;) {
+        const DWORD size = GetEnvironmentVariableW(L"ORBILO2_STORE_KEY", value.data(),
+                                                   static_cast<DWORD>(value.size()));
+        if (size == 0)
+            return std::wstring();
+        if (size < value.size()) {
+            value.resize(size);
+            break;
+        }
+        value.resize(size);
+    }
+    const std::size_t first = value.find_first_not_of(L'\\');
+    if (first == std::wstring::npos)
+        return std::wstring();
+    return value.substr(first, value.find_last_not_of(L'\\') - first + 1);
+}
+
+THiveStatus OpenAt(TWinHive& hive, THiveRoot root, const std::wstring& path, bool canCreate,
+                   bool writable) {
+    const TWinKeyPlace place = StoreKeyPlace(root, path);
+    return hive.Open(place.root, place.path, canCreate, writable);
+}
+
+bool ExistsAt(THiveRoot root, const std::wstring& path) {
+    const TWinKeyPlace place = StoreKeyPlace(root, path);
+    return TWinHive::KeyExists(place.root, place.path);
+}
+
+} // namespace
+
+TWinKeyPlace StoreKeyPlace(THiveRoot root, std::wstring_view path) {
+    const std::wstring testKey = TestStoreKey();
+    if (testKey.empty())
+        return {root, std::wstring(path)};
+    while (path.starts_with(L'\\'))
+        path.remove_prefix(1);
+    const wchar_t* rootName =
+        root == THiveRoot::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+    return {THiveRoot::CurrentUser, testKey + L'\\' + rootName + L'\\' + std::wstring(path)};
+}
 
 TWinStoreKey::TWinStoreKey(std::wstring path) : path_(std::move(path)) {}
 
 THiveStatus TWinStoreKey::Open(bool canCreate) {
     Close();
-    if (TWinHive::KeyExists(THiveRoot::CurrentUser, path_)) {
+    if (ExistsAt(THiveRoot::CurrentUser, path_)) {
         root_ = THiveRoot::CurrentUser;
-        writable_ = hive_.Open(root_, path_, false, true) == THiveStatus::Ok;
-        return writable_ ? THiveStatus::Ok : hive_.Open(root_, path_, false, false);
+        writable_ = OpenAt(hive_, root_, path_, false, true) == THiveStatus::Ok;
+        return writable_ ? THiveStatus::Ok : OpenAt(hive_, root_, path_, false, false);
     }
 
     root_ = THiveRoot::LocalMachine;
-    const THiveStatus status = hive_.Open(root_, path_, canCreate, true);
+    const THiveStatus status = OpenAt(hive_, root_, path_, canCreate, true);
     if (status != THiveStatus::Failed) {
         writable_ = status == THiveStatus::Ok;
         return status;
     }
     // Not allowed to write machine-wide: read what is there, and move on the first change.
-    const THiveStatus readOnly = hive_.Open(root_, path_, false, false);
+    const THiveStatus readOnly = OpenAt(hive_, root_, path_, false, false);
     if (readOnly == THiveStatus::Ok || !canCreate)
         return readOnly;
 
     // Nothing to read machine-wide and no right to create it there.
     root_ = THiveRoot::CurrentUser;
-    const THiveStatus created = hive_.Open(root_, path_, true, true);
+    const THiveStatus created = OpenAt(hive_, root_, path_, true, true);
     writable_ = created == THiveStatus::Ok;
     return created;
 }
@@ -33,9 +81,9 @@ THiveStatus TWinStoreKey::Open(bool canCreate) {
 THiveStatus TWinStoreKey::OpenForReading() {
     Close();
     readOnly_ = true;
-    root_ = TWinHive::KeyExists(THiveRoot::CurrentUser, path_) ? THiveRoot::CurrentUser
-                                                               : THiveRoot::LocalMachine;
-    return hive_.Open(root_, path_, false, false);
+    root_ =
+        ExistsAt(THiveRoot::CurrentUser, path_) ? THiveRoot::CurrentUser : THiveRoot::LocalMachine;
+    return OpenAt(hive_, root_, path_, false, false);
 }
 
 void TWinStoreKey::Close() {
@@ -81,13 +129,14 @@ THiveStatus TWinStoreKey::makeWritable() {
         return THiveStatus::Failed;
 
     TWinHive user;
-    if (user.Open(THiveRoot::CurrentUser, path_, true, true) != THiveStatus::Ok)
+    if (OpenAt(user, THiveRoot::CurrentUser, path_, true, true) != THiveStatus::Ok)
         return THiveStatus::Failed;
     // Another instance may have made the copy meanwhile: then it is the one to go on with.
     if (user.Created() && hive_.CopyInto(user) != THiveStatus::Ok) {
         // A half copy would hide the machine-wide values from every later start.
         user.Close();
-        TWinHive::DeleteKey(THiveRoot::CurrentUser, path_);
+        const TWinKeyPlace place = StoreKeyPlace(THiveRoot::CurrentUser, path_);
+        TWinHive::DeleteKey(place.root, place.path);
         return THiveStatus::Failed;
     }
     hive_ = std::move(user);

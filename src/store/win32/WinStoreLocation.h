@@ -2,6 +2,17 @@
 
 #include "store/win32/WinHive.h"
 
+// Where a key of the store really is. Normally where its name says. When the environment
+// variable ORBILO2_STORE_KEY names a key of the current user (a path below
+// HKEY_CURRENT_USER), every key of the store lives below that one, under its root's name as a
+// .reg file writes it ("HKEY_LOCAL_MACHINE\SOFTWARE\..."): a test then gets a store of its
+// own that it can throw away, and the program it starts finds the same one.
+struct TWinKeyPlace {
+    THiveRoot root;
+    std::wstring path;
+};
+TWinKeyPlace StoreKeyPlace(THiveRoot root, std::wstring_view path);
+
 // The program's own key, kept machine-wide when this user may write there and otherwise in
 // the current user's part of the registry under the same path. Once the user's copy exists
 // it is the one read and written, so a list saved there is never shadowed by an older

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,38 @@ bool InDatabaseLists(const QByteArray& id) {
     return ids.contains(id);
 }
 
+// Zones the database has renamed, with the spelling Qt's Windows zones still know them by
+// (the Unicode consortium's list keeps the old ones): there a person's zone is opened by its
+// old name rather than lost.
+QByteArray OldZoneName(const QByteArray& id) {
+    static const std::pair<QByteArrayView, const char*> renamed[] = {
+        {"Asia/Kolkata", "Asia/Calcutta"},
+        {"Asia/Kathmandu", "Asia/Katmandu"},
+        {"Asia/Yangon", "Asia/Rangoon"},
+        {"Asia/Ho_Chi_Minh", "Asia/Saigon"},
+        {"Europe/Kyiv", "Europe/Kiev"},
+        {"America/Nuuk", "America/Godthab"},
+        {"America/Argentina/Buenos_Aires", "America/Buenos_Aires"},
+        {"America/Indiana/Indianapolis", "America/Indianapolis"},
+        {"Atlantic/Faroe", "Atlantic/Faeroe"},
+        {"Pacific/Pohnpei", "Pacific/Ponape"},
+        {"Pacific/Chuuk", "Pacific/Truk"},
+    };
+    for (const auto& [now, before] : renamed)
+        if (now == id)
+            return before;
+    return {};
+}
+
+// The zone by its name, or by its old one where only that is known.
+QTimeZone OpenZone(const QByteArray& id) {
+    QTimeZone zone(id);
+    if (!zone.isValid())
+        if (const QByteArray old = OldZoneName(id); !old.isEmpty())
+            zone = QTimeZone(old);
+    return zone;
+}
+
 QDateTime Instant(qint64 utcMSecs) {
     return QDateTime::fromMSecsSinceEpoch(utcMSecs, QTimeZone::utc());
 }
@@ -105,12 +138,15 @@ bool IsKnownZoneId(const QString& id) {
     if (id.isEmpty())
         return false;
     const QByteArray name = id.toUtf8();
-    return InDatabaseLists(name) || QTimeZone::isTimeZoneIdAvailable(name);
+    if (InDatabaseLists(name) || QTimeZone::isTimeZoneIdAvailable(name))
+        return true;
+    const QByteArray old = OldZoneName(name);
+    return !old.isEmpty() && QTimeZone::isTimeZoneIdAvailable(old);
 }
 
 TZoneOffsets::TZoneOffsets(const QString& id) : id_(id) {
     if (IsKnownZoneId(id))
-        zone_ = QTimeZone(id.toUtf8());
+        zone_ = OpenZone(id.toUtf8());
 }
 
 TZoneOffsets TZoneOffsets::SystemZone() {

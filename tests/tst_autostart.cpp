@@ -25,6 +25,45 @@ class TestAutostart : public QObject {
     }
 
 private Q_SLOTS:
+    // The Run key's value starts the executable even from a folder with spaces.
+    void runKeyCommand_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("program files") << u"C:/Program Files/Orbilo2/orbilo2.exe"_s
+                                       << u"\"C:\\Program Files\\Orbilo2\\orbilo2.exe\""_s;
+        QTest::newRow("already native") << u"D:\\o\\orbilo2.exe"_s << u"\"D:\\o\\orbilo2.exe\""_s;
+    }
+    void runKeyCommand() {
+        QFETCH(QString, program);
+        QFETCH(QString, command);
+        QCOMPARE(RunKeyCommand(program), command);
+    }
+
+#ifdef Q_OS_WIN
+    // The current user's Run value is written with this executable's path and removed again;
+    // whatever the user had there before is put back.
+    void runValueWrittenAndRemoved() {
+        QSettings run(u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"_s,
+                      QSettings::NativeFormat);
+        const QVariant before = run.value(u"Orbilo2"_s);
+        const auto restore = qScopeGuard([&] {
+            if (before.isValid())
+                run.setValue(u"Orbilo2"_s, before);
+            else
+                run.remove(u"Orbilo2"_s);
+        });
+
+        SetAutostart(true);
+        QVERIFY(AutostartEnabled());
+        run.sync();
+        QCOMPARE(run.value(u"Orbilo2"_s).toString(),
+                 RunKeyCommand(QCoreApplication::applicationFilePath()));
+        SetAutostart(false);
+        QVERIFY(!AutostartEnabled());
+        run.sync();
+        QVERIFY(!run.contains(u"Orbilo2"_s));
+    }
+#else
     void command_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("onPath");
@@ -74,45 +113,6 @@ private Q_SLOTS:
                  "TryExec=orbilo2\nIcon=x\nX-GNOME-Autostart-enabled=true\n"_s);
     }
 
-    // The Run key's value starts the executable even from a folder with spaces.
-    void runKeyCommand_data() {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("program files") << u"C:/Program Files/Orbilo2/orbilo2.exe"_s
-                                       << u"\"C:\\Program Files\\Orbilo2\\orbilo2.exe\""_s;
-        QTest::newRow("already native") << u"D:\\o\\orbilo2.exe"_s << u"\"D:\\o\\orbilo2.exe\""_s;
-    }
-    void runKeyCommand() {
-        QFETCH(QString, program);
-        QFETCH(QString, command);
-        QCOMPARE(RunKeyCommand(program), command);
-    }
-
-#ifdef Q_OS_WIN
-    // The current user's Run value is written with this executable's path and removed again;
-    // whatever the user had there before is put back.
-    void runValueWrittenAndRemoved() {
-        QSettings run(u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"_s,
-                      QSettings::NativeFormat);
-        const QVariant before = run.value(u"Orbilo2"_s);
-        const auto restore = qScopeGuard([&] {
-            if (before.isValid())
-                run.setValue(u"Orbilo2"_s, before);
-            else
-                run.remove(u"Orbilo2"_s);
-        });
-
-        SetAutostart(true);
-        QVERIFY(AutostartEnabled());
-        run.sync();
-        QCOMPARE(run.value(u"Orbilo2"_s).toString(),
-                 RunKeyCommand(QCoreApplication::applicationFilePath()));
-        SetAutostart(false);
-        QVERIFY(!AutostartEnabled());
-        run.sync();
-        QVERIFY(!run.contains(u"Orbilo2"_s));
-    }
-#else
     // The entry in a config folder of the test's own.
     void entryIsAFileOfOurOwn_data() {
         QTest::addColumn<bool>("dangling");

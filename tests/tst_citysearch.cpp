@@ -1,4 +1,5 @@
 #include "CitySearch.h"
+#include "ZoneOffsets.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -298,7 +299,7 @@ private Q_SLOTS:
         const QStringList zones = builtIn_.ZoneIds();
         QVERIFY(zones.size() > 300);
         for (const QString& zone : zones)
-            QVERIFY2(QTimeZone(zone.toUtf8()).isValid(), qPrintable(zone));
+            QVERIFY2(TZoneOffsets(zone).IsValid(), qPrintable(zone));
         // Old names are brought up to date.
         QVERIFY(!zones.contains(u"Asia/Calcutta"_s));
     }

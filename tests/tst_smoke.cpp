@@ -13,6 +13,10 @@ class TestSmoke : public QObject {
     // Runs the program on the store for a moment, then sends it SIGTERM: it must end by its
     // own close path, with status 0.
     static void RunThenAskToEnd(const StoreFixture& store) {
+#ifdef Q_OS_WIN
+        QSKIP("On Windows a polite end is a close message to the program's windows, and an "
+              "offscreen program has none");
+#endif
         QProcess program;
         program.setProcessEnvironment(store.ProgramEnvironment());
         program.start(QStringLiteral(ORBILO2_BINARY), {});

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -250,9 +251,11 @@ private Q_SLOTS:
             if (step == u"change") {
                 Write(path, "name,zone\nAnna,Europe/Oslo\nCy,America/Lima\n"_ba);
             } else if (step == u"rename") {
-                Write(path + u".new"_s, "name,zone\nDee,Asia/Tokyo\n"_ba);
-                QVERIFY(::rename(QFile::encodeName(path + u".new"_s).constData(),
-                                 QFile::encodeName(path).constData()) == 0);
+                // Written beside it and renamed over it, as editors and sync tools do.
+                QSaveFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("name,zone\nDee,Asia/Tokyo\n"_ba);
+                QVERIFY(file.commit());
             } else if (step == u"delete") {
                 QVERIFY(QFile::remove(path));
             } else if (step == u"unreadable") {

@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #endif
@@ -30,12 +31,16 @@ bool HasStandardHandle(DWORD which) {
 void UseStartingConsole() {
     const bool needOut = !HasStandardHandle(STD_OUTPUT_HANDLE);
     const bool needErr = !HasStandardHandle(STD_ERROR_HANDLE);
-    if ((!needOut && !needErr) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (needOut)
-        std::freopen("CONOUT$", "w", stdout);
-    if (needErr)
-        std::freopen("CONOUT$", "w", stderr);
+    if ((needOut || needErr) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (needOut)
+            std::freopen("CONOUT$", "w", stdout);
+        if (needErr)
+            std::freopen("CONOUT$", "w", stderr);
+    }
+    // A file or a pipe gets the same bytes as on Linux, lines ending in LF: what reads the
+    // lists and the JSON need not know where they were made.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 bool WriteText(std::FILE* stream, const QString& text) {

@@ -13,10 +13,8 @@ failures=0
 check() { # NAME EXPECTED-STATUS PATTERN ARGS...: the output holds PATTERN (a grep -E pattern)
     local name=$1 expected=$2 pattern=$3 output status
     shift 3
-    # Standard output is in text mode on Windows: its lines end in CR LF.
     output=$("$wine" "$exe" "$@" 2>&1)
     status=$?
-    output=${output//$'\r'/}
     if [ "$status" = "$expected" ] && grep -qE -e "$pattern" <<<"$output"; then
         echo "ok   $name"
     else

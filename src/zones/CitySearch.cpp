@@ -1,9 +1,9 @@
 #include "CitySearch.h"
+#include "ZoneOffsets.h"
 
 #include <QFile>
 #include <QHash>
 #include <QStringTokenizer>
-#include <QTimeZone>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -382,10 +382,10 @@ TCityMatch TCitySearch::Match(const TPlace& place) const {
 
 QString FormatCityMatch(const TCityMatch& match, const QDateTime& instant) {
     QString text = match.City.isEmpty() ? match.ZoneId : match.City + u" — "_s + match.ZoneId;
-    const QTimeZone zone(match.ZoneId.toUtf8());
-    if (!zone.isValid())
+    const TZoneOffsets zone(match.ZoneId);
+    if (!zone.IsValid())
         return text;
-    const int offset = zone.offsetFromUtc(instant);
+    const int offset = zone.OffsetAt(instant.toMSecsSinceEpoch());
     const int minutes = std::abs(offset) / 60;
     return text + u" (UTC%1%2:%3)"_s.arg(QChar(offset < 0 ? u'-' : u'+'))
                       .arg(minutes / 60, 2, 10, QChar(u'0'))
@@ -396,8 +396,8 @@ QString CityMatchLine(const TCityMatch& match, const QDateTime& instant) {
     QString text = match.City.isEmpty() ? match.ZoneId : match.City;
     if (!match.Name.isEmpty())
         text = match.Country.isEmpty() ? match.Name : match.Name + u", "_s + match.Country;
-    const QTimeZone zone(match.ZoneId.toUtf8());
-    if (!zone.isValid())
+    const TZoneOffsets zone(match.ZoneId);
+    if (!zone.IsValid())
         return text;
-    return text + u" — "_s + OffsetText(zone.offsetFromUtc(instant));
+    return text + u" — "_s + OffsetText(zone.OffsetAt(instant.toMSecsSinceEpoch()));
 }

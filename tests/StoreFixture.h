@@ -20,6 +20,14 @@
 #define SKIP_ON_WINDOWS(why)
 #endif
 
+// The system's own words for a file that is not there ("No such file or directory" on Linux,
+// "File not found" on Windows), as the program reports it.
+inline QString FileNotFoundText() {
+    const QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("absent")));
+    return file.open(QIODevice::ReadOnly) ? QString() : file.errorString();
+}
+
 class StoreFixture {
 public:
 #ifdef Q_OS_WIN

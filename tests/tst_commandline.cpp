@@ -368,7 +368,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("err"); // after "orbilo2: ", the file's path for %1
         QTest::newRow("missing") << u"absent.csv"_s << QByteArray()
-                                 << u"'%1' could not be opened: No such file or directory\n"_s;
+                                 << u"'%1' could not be opened: "_s + FileNotFoundText() + u'\n';
         QTest::newRow("no usable row")
             << u"people.csv"_s << QByteArray("name,zone\n,UTC\nBo,Mars/Base\n")
             << u"no row of '%1' can be used\nrow 2: no name\nrow 3: unknown zone 'Mars/Base'\n"_s;

@@ -1020,7 +1020,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << u"absent.csv"_s << QByteArray()
-                                 << u"could not be opened: No such file or directory"_s;
+                                 << u"could not be opened: "_s + FileNotFoundText();
         QTest::newRow("too large")
             << u"big.csv"_s << QByteArray("name\n") + QByteArray(1024 * 1024, 'x')
             << u"cannot be used: the file is larger than 1 MB"_s;

@@ -225,6 +225,10 @@ void TestZones::onlyListedZoneIdsReachTheDatabase_data() {
 
 void TestZones::onlyListedZoneIdsReachTheDatabase() {
     QFETCH(QString, id);
+#ifdef Q_OS_WIN
+    if (id.startsWith(u"US/"))
+        QSKIP("Windows' zones list the old US/ names, yet open none of them");
+#endif
     QTEST(IsKnownZoneId(id), "known");
     const TZoneOffsets zone(id);
     QTEST(zone.IsValid(), "known");

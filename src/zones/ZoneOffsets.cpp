@@ -98,6 +98,9 @@ bool InDatabaseLists(const QByteArray& id) {
 // old name rather than lost.
 QByteArray OldZoneName(const QByteArray& id) {
     static const std::pair<QByteArrayView, const char*> renamed[] = {
+        {"Africa/Asmara", "Africa/Asmera"},
+        {"America/Atikokan", "America/Coral_Harbour"},
+        {"America/Indiana/Knox", "America/Knox_IN"},
         {"Asia/Kolkata", "Asia/Calcutta"},
         {"Asia/Kathmandu", "Asia/Katmandu"},
         {"Asia/Yangon", "Asia/Rangoon"},
@@ -114,6 +117,7 @@ QByteArray OldZoneName(const QByteArray& id) {
         {"Atlantic/Faroe", "Atlantic/Faeroe"},
         {"Pacific/Pohnpei", "Pacific/Ponape"},
         {"Pacific/Chuuk", "Pacific/Truk"},
+        {"Pacific/Kanton", "Pacific/Enderbury"},
     };
     for (const auto& [now, before] : renamed)
         if (now == id)

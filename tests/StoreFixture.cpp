@@ -197,10 +197,6 @@ StoreFixture::~StoreFixture() {
         qunsetenv(StoreKeyVariable);
 }
 
-QString StoreFixture::Path() const {
-    return QStringLiteral("HKEY_CURRENT_USER\\") + key_;
-}
-
 QProcessEnvironment StoreFixture::ProgramEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -36,7 +36,8 @@ public:
     StoreFixture(const StoreFixture&) = delete;
     StoreFixture& operator=(const StoreFixture&) = delete;
 
-    // The store file's path for the store library, which takes none on Windows: the test key.
+    // Where the program started on this store looks for it, as on Linux; the store library
+    // takes no path on Windows, yet the one-copy lock is named after it.
     QString Path() const;
     // For the built program started on this store: offscreen, finding the store here.
     QProcessEnvironment ProgramEnvironment() const;

@@ -4,6 +4,9 @@
 
 #ifdef Q_OS_WIN
 #include "WinRegistryHive.h"
+#include "win32/WinStoreLocation.h"
+
+#include <QDir>
 #else
 #include "RegFileHive.h"
 #endif
@@ -44,6 +47,13 @@ TRegistry::TRegistry(std::unique_ptr<THive> hive) : hive_(std::move(hive)) {}
 TRegistry::~TRegistry() = default;
 
 QString TRegistry::DefaultStorePath() {
+#ifdef Q_OS_WIN
+    // The store is the registry here; this path names the one-copy lock. A store moved below
+    // a key of its own gets a lock of its own, so a test's copies meet each other only.
+    if (const std::wstring key = StoreKeyOverride(); !key.empty())
+        return QDir::tempPath() + QStringLiteral("/OrbiloTest/") +
+               QString::fromStdWString(key).section(u'\\', -1) + QStringLiteral("/Orbilo2.reg");
+#endif
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Pelliton/Orbilo2.reg");
 }

@@ -49,7 +49,8 @@ public:
     // a text for the user. Empty otherwise.
     QString Problem() const;
 
-    // $XDG_CONFIG_HOME/Pelliton/Orbilo2.reg, ~/.config/Pelliton/Orbilo2.reg by default.
+    // $XDG_CONFIG_HOME/Pelliton/Orbilo2.reg, ~/.config/Pelliton/Orbilo2.reg by default. On
+    // Windows the same place in AppData names the one-copy lock.
     static QString DefaultStorePath();
 
 private:

@@ -6,8 +6,20 @@
 
 namespace {
 
-// The test key named by the environment, without backslashes at either end; empty when unset.
-std::wstring TestStoreKey() {
+THiveStatus OpenAt(TWinHive& hive, THiveRoot root, const std::wstring& path, bool canCreate,
+                   bool writable) {
+    const TWinKeyPlace place = StoreKeyPlace(root, path);
+    return hive.Open(place.root, place.path, canCreate, writable);
+}
+
+bool ExistsAt(THiveRoot root, const std::wstring& path) {
+    const TWinKeyPlace place = StoreKeyPlace(root, path);
+    return TWinHive::KeyExists(place.root, place.path);
+}
+
+} // namespace
+
+std::wstring StoreKeyOverride() {
     std::wstring value(256, L'\0');
     for (;;) {
         const DWORD size = GetEnvironmentVariableW(L"ORBILO2_STORE_KEY", value.data(),
@@ -26,21 +38,8 @@ std::wstring TestStoreKey() {
     return value.substr(first, value.find_last_not_of(L'\\') - first + 1);
 }
 
-THiveStatus OpenAt(TWinHive& hive, THiveRoot root, const std::wstring& path, bool canCreate,
-                   bool writable) {
-    const TWinKeyPlace place = StoreKeyPlace(root, path);
-    return hive.Open(place.root, place.path, canCreate, writable);
-}
-
-bool ExistsAt(THiveRoot root, const std::wstring& path) {
-    const TWinKeyPlace place = StoreKeyPlace(root, path);
-    return TWinHive::KeyExists(place.root, place.path);
-}
-
-} // namespace
-
 TWinKeyPlace StoreKeyPlace(THiveRoot root, std::wstring_view path) {
-    const std::wstring testKey = TestStoreKey();
+    const std::wstring testKey = StoreKeyOverride();
     if (testKey.empty())
         return {root, std::wstring(path)};
     while (path.starts_with(L'\\'))

@@ -12,6 +12,8 @@ struct TWinKeyPlace {
     std::wstring path;
 };
 TWinKeyPlace StoreKeyPlace(THiveRoot root, std::wstring_view path);
+// The key ORBILO2_STORE_KEY names, without backslashes at either end; empty when unset.
+std::wstring StoreKeyOverride();
 
 // The program's own key, kept machine-wide when this user may write there and otherwise in
 // the current user's part of the registry under the same path. Once the user's copy exists

@@ -298,8 +298,16 @@ private Q_SLOTS:
     void everyZoneKnown() {
         const QStringList zones = builtIn_.ZoneIds();
         QVERIFY(zones.size() > 300);
+        QStringList unknown;
         for (const QString& zone : zones)
-            QVERIFY2(TZoneOffsets(zone).IsValid(), qPrintable(zone));
+            if (!TZoneOffsets(zone).IsValid())
+                unknown << zone;
+#ifdef Q_OS_WIN
+        // No Windows zone keeps Troll's clock (UTC, two hours ahead in Europe's summer): there
+        // the station is found without an offset.
+        unknown.removeOne(u"Antarctica/Troll"_s);
+#endif
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u", "_s)));
         // Old names are brought up to date.
         QVERIFY(!zones.contains(u"Asia/Calcutta"_s));
     }

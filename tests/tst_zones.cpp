@@ -101,6 +101,12 @@ void TestZones::wallTimeAtAnInstant_data() {
         << u"Asia/Calcutta"_s << u"2026-07-01T12:00:00Z"_s << u"2026-07-01 17:30"_s;
     QTest::newRow("Kathmandu") << u"Asia/Kathmandu"_s << u"2026-07-01T12:00:00Z"_s
                                << u"2026-07-01 17:45"_s;
+    QTest::newRow("Ciudad Juarez, summer")
+        << u"America/Ciudad_Juarez"_s << u"2026-07-01T12:00:00Z"_s << u"2026-07-01 06:00"_s;
+    QTest::newRow("Ciudad Juarez, winter")
+        << u"America/Ciudad_Juarez"_s << u"2026-01-15T12:00:00Z"_s << u"2026-01-15 05:00"_s;
+    QTest::newRow("Coyhaique, winter")
+        << u"America/Coyhaique"_s << u"2026-07-01T12:00:00Z"_s << u"2026-07-01 09:00"_s;
     QTest::newRow("Lord Howe, summer half hour")
         << u"Australia/Lord_Howe"_s << u"2026-01-15T00:00:00Z"_s << u"2026-01-15 11:00"_s;
     QTest::newRow("Lord Howe, winter")

@@ -93,10 +93,11 @@ bool InDatabaseLists(const QByteArray& id) {
     return ids.contains(id);
 }
 
-// Zones the database has renamed, with the spelling Qt's Windows zones still know them by
-// (the Unicode consortium's list keeps the old ones): there a person's zone is opened by its
-// old name rather than lost.
-QByteArray OldZoneName(const QByteArray& id) {
+// Zones Qt's Windows zones know only by another id, where a person's zone is opened by that
+// id rather than lost: the ones the database has renamed, by their old spelling (the Unicode
+// consortium's list keeps it), and the ones added since, by the zone that keeps the same
+// clock and that Windows itself files them under.
+QByteArray StandInZoneName(const QByteArray& id) {
     static const std::pair<QByteArrayView, const char*> renamed[] = {
         {"Africa/Asmara", "Africa/Asmera"},
         {"America/Atikokan", "America/Coral_Harbour"},
@@ -118,6 +119,10 @@ QByteArray OldZoneName(const QByteArray& id) {
         {"Pacific/Pohnpei", "Pacific/Ponape"},
         {"Pacific/Chuuk", "Pacific/Truk"},
         {"Pacific/Kanton", "Pacific/Enderbury"},
+        // US Mountain time since late 2022.
+        {"America/Ciudad_Juarez", "America/Denver"},
+        // UTC-3 all year since 2025, as Magallanes.
+        {"America/Coyhaique", "America/Punta_Arenas"},
     };
     for (const auto& [now, before] : renamed)
         if (now == id)
@@ -125,12 +130,12 @@ QByteArray OldZoneName(const QByteArray& id) {
     return {};
 }
 
-// The zone by its name, or by its old one where only that is known.
+// The zone by its name, or by its stand-in where only that is known.
 QTimeZone OpenZone(const QByteArray& id) {
     QTimeZone zone(id);
     if (!zone.isValid())
-        if (const QByteArray old = OldZoneName(id); !old.isEmpty())
-            zone = QTimeZone(old);
+        if (const QByteArray standIn = StandInZoneName(id); !standIn.isEmpty())
+            zone = QTimeZone(standIn);
     return zone;
 }
 
@@ -149,8 +154,8 @@ bool IsKnownZoneId(const QString& id) {
     const QByteArray name = id.toUtf8();
     if (InDatabaseLists(name) || QTimeZone::isTimeZoneIdAvailable(name))
         return true;
-    const QByteArray old = OldZoneName(name);
-    return !old.isEmpty() && QTimeZone::isTimeZoneIdAvailable(old);
+    const QByteArray standIn = StandInZoneName(name);
+    return !standIn.isEmpty() && QTimeZone::isTimeZoneIdAvailable(standIn);
 }
 
 TZoneOffsets::TZoneOffsets(const QString& id) : id_(id) {

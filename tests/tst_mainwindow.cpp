@@ -382,9 +382,10 @@ private Q_SLOTS:
     void storedBoundsComeBackOnScreen_data() {
         QTest::addColumn<QRect>("stored");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("off the screen") << QRect(3000, 2000, 300, 220) << false;
-        QTest::newRow("a sliver seen") << QRect(-270, -200, 300, 220) << false;
-        QTest::newRow("on the screen") << QRect(40, 30, 300, 220) << true;
+        // Sizes above the window's least in every style (Windows' is the widest).
+        QTest::newRow("off the screen") << QRect(3000, 2000, 480, 260) << false;
+        QTest::newRow("a sliver seen") << QRect(-450, -240, 480, 260) << false;
+        QTest::newRow("on the screen") << QRect(40, 30, 480, 260) << true;
     }
     void storedBoundsComeBackOnScreen() {
         QFETCH(QRect, stored);
@@ -405,13 +406,24 @@ private Q_SLOTS:
     // frame: a window brought back from off every screen comes back whole.
     void storedBoundsComeBackWhole_data() {
         QTest::addColumn<QRect>("stored");
-        QTest::newRow("far right and below") << QRect(3000, 2000, 288, 203);
-        QTest::newRow("far off, smaller than the window can be") << QRect(3000, 2000, 100, 60);
-        QTest::newRow("above and left, smaller") << QRect(-3000, -2000, 100, 60);
-        QTest::newRow("a sliver seen, smaller") << QRect(-250, -150, 100, 60);
+        // For a stored corner just off the top left: how much of the window, grown to its
+        // least size, would show there. The least size depends on the style and font.
+        QTest::addColumn<QSize>("sliver");
+        QTest::newRow("far right and below") << QRect(3000, 2000, 288, 203) << QSize();
+        QTest::newRow("far off, smaller than the window can be")
+            << QRect(3000, 2000, 100, 60) << QSize();
+        QTest::newRow("above and left, smaller") << QRect(-3000, -2000, 100, 60) << QSize();
+        QTest::newRow("a sliver seen, smaller") << QRect(0, 0, 100, 60) << QSize(40, 20);
     }
     void storedBoundsComeBackWhole() {
         QFETCH(QRect, stored);
+        QFETCH(QSize, sliver);
+        if (sliver.isValid()) {
+            Start(ThreePeople);
+            const QSize least = form->minimumSize() + form->frameGeometry().size() - form->size();
+            stored.moveTopLeft(
+                QPoint(sliver.width() - least.width(), sliver.height() - least.height()));
+        }
         StartWithBounds(stored);
         form->Timer1Timer(nullptr); // the frame is known now
         const QRect screen = form->screen()->availableGeometry();

@@ -265,13 +265,17 @@ private Q_SLOTS:
     void fittingMovesNeighboursAndGrowsContainers() {
         QWidget window;
         UseDialogFont(&window);
-        window.resize(200, 150);
         auto* caption = new QLabel(u"Their time:"_s, &window);
         caption->setGeometry(8, 8, 20, 13);
         auto* value = new QLabel(u"6:59"_s, &window);
-        value->setGeometry(32, 8, 40, 13);
-        auto* aside = new QLabel(u"far"_s, &window); // beside the caption, but far enough off
-        aside->setGeometry(150, 8, 40, 13);
+        // Room for the value in any font, so that only its place changes.
+        const int valueWidth = value->sizeHint().width() + 4;
+        value->setGeometry(32, 8, valueWidth, 13);
+        // Beside the caption, but far enough off to stay clear of the value moved.
+        auto* aside = new QLabel(u"far"_s, &window);
+        const QRect asidePlace(8 + caption->sizeHint().width() + 4 + valueWidth + 20, 8, 40, 13);
+        aside->setGeometry(asidePlace);
+        window.resize(asidePlace.right() + 1 + 10, 150);
         auto* box = new QGroupBox(u"Behaviour"_s, &window);
         box->setGeometry(8, 30, 100, 50);
         auto* check = new QCheckBox(u"Show people on popup menu"_s, box);
@@ -284,8 +288,8 @@ private Q_SLOTS:
         FitToTexts(&window);
 
         QCOMPARE(caption->width(), caption->sizeHint().width());
-        QCOMPARE(value->geometry(), QRect(caption->geometry().right() + 1 + 4, 8, 40, 13));
-        QCOMPARE(aside->geometry(), QRect(150, 8, 40, 13));
+        QCOMPARE(value->geometry(), QRect(caption->geometry().right() + 1 + 4, 8, valueWidth, 13));
+        QCOMPARE(aside->geometry(), asidePlace);
         QCOMPARE(check->width(), check->sizeHint().width());
         QCOMPARE(title->height(), title->fontMetrics().height());
         QCOMPARE(box->pos(), QPoint(8, 30));

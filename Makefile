@@ -148,8 +148,9 @@ windows-installer-check: windows-installer
 
 # The Qt test suites built for Windows with the MinGW Qt kit (tools/windows/build-qt.sh builds
 # it once) and run under Wine, offscreen, each suite's store a registry key of its own. Ends
-# with "N passed, M failed" and the suites that cannot apply on Windows.
-WINE_GUI_BUILD ?= build-wine-gui
+# with "N passed, M failed" and the suites that cannot apply on Windows. They share the
+# program's build folder, so its libraries are compiled once for both.
+WINE_GUI_BUILD ?= $(WINDOWS_BUILD)
 
 .PHONY: wine-gui-test
 

@@ -6,6 +6,8 @@
 #
 #   tools/windows/build-qt.sh            # build when needed
 #   tools/windows/build-qt.sh --cached   # only tell: the kit's folder and 0 when it is built
+#   tools/windows/build-qt.sh --prepare  # only install the packages and fetch the source, so
+#                                        # that a build left in the background runs no apt
 #   ORBILO_QT_MINGW=/some/folder ...     # use or build the kit there instead
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -82,6 +84,7 @@ if [ ! -d "$work/source" ]; then
     mv "$work/fetch"/qt6-base-*/ "$work/source"
     rm -rf "$work/fetch"
 fi
+[ "${1:-}" != --prepare ] || exit 0
 
 cmake -G Ninja -S "$work/source" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \

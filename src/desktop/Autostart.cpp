@@ -1,25 +1,15 @@
+// What both ways of starting at log-in build on, and tested on each system: the desktop
+// entry's Exec line and the Run key's value. AutostartXdg.cpp and AutostartRunKey.cpp
+// write them.
+
 #include "Autostart.h"
 #include "Exceptions.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#ifdef Q_OS_WIN
-#include <QSettings>
-#endif
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
-
-const QString ProgramCommand = QStringLiteral("orbilo2");
 
 // An Exec argument with characters the desktop entry rules treat specially: quoted, with
 // the quoting rules' escapes, then the string value's own escape of the backslash.
@@ -64,7 +54,7 @@ QString AutostartPath() {
 QString AutostartCommand(const QString& programPath, const QString& foundOnPath) {
     const QString program = QFileInfo(programPath).canonicalFilePath();
     if (!foundOnPath.isEmpty() && QFileInfo(foundOnPath).canonicalFilePath() == program)
-        return ProgramCommand;
+        return AutostartProgramName;
     return QuotedArgument(program.isEmpty() ? programPath : program);
 }
 
@@ -83,85 +73,3 @@ QString RunKeyCommand(const QString& programPath) {
     path.replace(u'/', u'\\');
     return u'"' + path + u'"';
 }
-
-#ifdef Q_OS_WIN
-
-namespace {
-
-QSettings RunKey() {
-    return QSettings(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
-        QSettings::NativeFormat);
-}
-
-const QString RunValue = QStringLiteral("Orbilo2");
-
-} // namespace
-
-bool AutostartEnabled() {
-    return RunKey().contains(RunValue);
-}
-
-void SetAutostart(bool enabled) {
-    QSettings run = RunKey();
-    if (enabled)
-        run.setValue(RunValue, RunKeyCommand(QCoreApplication::applicationFilePath()));
-    else
-        run.remove(RunValue);
-    run.sync();
-    if (run.status() != QSettings::NoError || run.contains(RunValue) != enabled)
-        throw Exception(QStringLiteral("Could not change the start at log-in: the registry "
-                                       "refused to change %1.")
-                            .arg(run.fileName() + u'\\' + RunValue));
-}
-
-#else
-
-namespace {
-
-// The entry the package installs, built into the program so a build tree has it too.
-QString InstalledEntry() {
-    QFile file(QStringLiteral(":/autostart/com.pelliton.Orbilo2.desktop"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("The program's desktop entry is missing"));
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
-
-bool AutostartEnabled() {
-    // What the session would start: a directory or a dangling link at the path starts
-    // nothing.
-    return QFileInfo(AutostartPath()).isFile();
-}
-
-void SetAutostart(bool enabled) {
-    const QString path = AutostartPath();
-    if (!enabled) {
-        QFile file(path);
-        if (file.exists() && !file.remove())
-            throw Exception(
-                QStringLiteral("Could not remove %1: %2").arg(path, file.errorString()));
-        return;
-    }
-    const QString command = AutostartCommand(QCoreApplication::applicationFilePath(),
-                                             QStandardPaths::findExecutable(ProgramCommand));
-    const QByteArray content = AutostartEntry(InstalledEntry(), command).toUtf8();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // Written beside the entry and renamed over it: a rename replaces a symbolic link at the
-    // path with our own file, where writing (even through QSaveFile) would follow the link
-    // and change its target, or create one outside the folder when it dangles.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(content) != content.size() || !file.flush())
-        throw Exception(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0)
-        throw Exception(QStringLiteral("Could not write %1: %2")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    file.setAutoRemove(false);
-}
-
-#endif

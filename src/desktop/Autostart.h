@@ -18,6 +18,9 @@ void SetAutostart(bool enabled);
 // with spaces (under Program Files) starts the program rather than a prefix of it.
 QString RunKeyCommand(const QString& programPath);
 
+// The installed program's command, as found on PATH.
+inline const QString AutostartProgramName = QStringLiteral("orbilo2");
+
 // The autostart entry's path: $XDG_CONFIG_HOME/autostart/orbilo2.desktop.
 QString AutostartPath();
 // The command that starts this program: its bare name when the name found on PATH is this

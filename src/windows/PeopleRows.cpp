@@ -258,12 +258,12 @@ QSize TPeopleRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     if (sizedAsFirst_ && !sizes_.isEmpty())
         return *sizes_.cbegin();
     // A team person's line has room for the mark after its text.
-    const QString text = index.data(Qt::DisplayRole).toString() +
-                         (index.data(TeamPersonRole).toBool() ? QStringLiteral("\n") : QString());
-    const auto known = sizes_.constFind(text);
+    const std::pair key(index.data(Qt::DisplayRole).toString(),
+                        index.data(TeamPersonRole).toBool());
+    const auto known = sizes_.constFind(key);
     if (known != sizes_.cend())
         return *known;
-    return sizes_[text] = TTeamMarkDelegate::sizeHint(option, index);
+    return sizes_[key] = TTeamMarkDelegate::sizeHint(option, index);
 }
 
 void TPeopleRowDelegate::SetLinesSizedAsFirst(bool value) {

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -84,7 +86,8 @@ private:
     mutable QFont measuredFont_;
     mutable QSize measuredIcon_;
     mutable const QStyle* measuredStyle_ = nullptr;
-    mutable QHash<QString, QSize> sizes_;
+    // By the line's text and whether it carries the team mark.
+    mutable QHash<std::pair<QString, bool>, QSize> sizes_;
     bool sizedAsFirst_ = false;
     // The colours of the last palette's lines, by [outside][group][selected].
     mutable qint64 colouredPalette_ = -1;

@@ -133,8 +133,9 @@ class TestCommandLine : public QObject {
             program.setStandardOutputFile(outputFile);
         program.start(QStringLiteral(ORBILO2_BINARY), arguments);
         TRun run;
-        // A copy of the program this test plays answers in this event loop meanwhile.
-        const QDeadlineTimer deadline(10000);
+        // A copy of the program this test plays answers in this event loop meanwhile. The
+        // limit only stops a hang: a cold first start under Wine on a loaded machine is slow.
+        const QDeadlineTimer deadline(60000);
         while (!program.waitForFinished(20) && !deadline.hasExpired())
             QCoreApplication::processEvents();
         if (program.state() != QProcess::NotRunning || program.exitStatus() != QProcess::NormalExit)

@@ -69,16 +69,16 @@ class TestMainWindow : public TGuiTestBase {
     }
     void CleanupTest() override { form.reset(); }
 
-    // Three people, SavePos on and the window's bounds as stored.
-    void StartWithBounds(const QRect& stored) {
+    // Three people, SavePos on and the window's bounds as stored, shown or in the tray.
+    void StartWithBounds(const QRect& stored, bool hidden = false) {
         const auto dword = [](int value) {
             return u"dword:%1"_s.arg(quint32(value), 8, 16, QLatin1Char('0'));
         };
         Start(QString(ThreePeople)
                   .replace(u"\"SavePos\"=dword:00000000"_s, u"\"SavePos\"=dword:00000001"_s) +
-              u"\"Hidden\"=dword:00000000\n\"Left\"=%1\n\"Top\"=%2\n\"Width\"=%3\n\"Height\"=%4\n"_s
-                  .arg(dword(stored.x()), dword(stored.y()), dword(stored.width()),
-                       dword(stored.height())));
+              u"\"Hidden\"=%1\n\"Left\"=%2\n\"Top\"=%3\n\"Width\"=%4\n\"Height\"=%5\n"_s.arg(
+                  dword(hidden ? 1 : 0), dword(stored.x()), dword(stored.y()),
+                  dword(stored.width()), dword(stored.height())));
     }
 
 private Q_SLOTS:
@@ -360,6 +360,30 @@ private Q_SLOTS:
         QVERIFY(Application->Minimized());
         QVERIFY(!form->isVisible());
         QVERIFY(tray.iconShown);
+    }
+
+    // The texts are measured when the window is first shown: a start in the tray, shown
+    // later, ends at the size and least size of a start shown at once, from stored bounds
+    // smaller than the window can be as from larger ones.
+    void textsFitAtFirstShow_data() {
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("larger than the least") << QSize(480, 260);
+        QTest::newRow("smaller than the least") << QSize(100, 60);
+    }
+    void textsFitAtFirstShow() {
+        QFETCH(QSize, stored);
+        const auto start = [&](bool hidden) {
+            StartWithBounds(QRect(QPoint(40, 30), stored), hidden);
+        };
+        start(false);
+        const QSize least = form->minimumSize();
+        const QSize shownSize = form->size();
+        QVERIFY(shownSize.width() >= least.width() && shownSize.height() >= least.height());
+        start(true);
+        QVERIFY(!form->isVisible());
+        form->show();
+        QCOMPARE(form->minimumSize(), least);
+        QCOMPARE(form->size(), shownSize);
     }
 
     // Every size a window, a tray or a scaled screen asks for has an image of its own.

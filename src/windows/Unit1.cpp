@@ -61,15 +61,8 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(21);
     ui->Label1->setFont(titleFont);
-    // The local time reaches across the window before the texts are measured, so that its
-    // designed width does not count as a text to make room for.
     FormResize();
-    const QSize designed = size();
-    UseDialogLook(this);
-    // Where the texts made the window grow, that size is its least: smaller would cut them.
-    fittedSize_ = QSize(width() > designed.width() ? width() : 0,
-                        height() > designed.height() ? height() : 0);
-    FormResize();
+    designedSize_ = size();
     ShowClockPicture();
     ClockPicture()->installEventFilter(this);
     PeopleList()->setFocus();
@@ -209,8 +202,10 @@ void TForm1::FormCreate() {
     TRegistry& reg = *store;
 
     LoadSavePos(reg);
-    if (SavePos)
-        SetOuterBounds(LoadBounds(reg));
+    if (SavePos) {
+        storedBounds_ = LoadBounds(reg);
+        SetOuterBounds(*storedBounds_);
+    }
     const std::optional<QString> planningDamage = LoadSettings(reg);
     TrayIcon1->SetActive(Tray);
     const std::optional<QString> countDamage = LoadPeopleCount(reg);
@@ -718,6 +713,7 @@ void TForm1::ShowClockPicture() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    FitTextsOnce();
     everShown_ = true;
     // A change of the window's flags makes a new native window: follow that one.
     if (QWindow* handle = windowHandle(); handle && handle != followedWindow_) {
@@ -726,6 +722,30 @@ void TForm1::showEvent(QShowEvent* event) {
         ShowClockPicture();
     }
     QWidget::showEvent(event);
+}
+
+// Measured when the window is first shown rather than when it is made: a start in the tray
+// then loads no fonts at all. The texts are measured at the designed size, so that the
+// stored size does not count as room they need.
+void TForm1::FitTextsOnce() {
+    if (textsFitted_)
+        return;
+    textsFitted_ = true;
+    const QSize placed = size();
+    resize(designedSize_);
+    // The local time reaches across the window first, so that its designed width does not
+    // count as a text to make room for.
+    FormResize();
+    UseDialogLook(this);
+    // Where the texts made the window grow, that size is its least: smaller would cut them.
+    fittedSize_ = QSize(width() > designedSize_.width() ? width() : 0,
+                        height() > designedSize_.height() ? height() : 0);
+    resize(placed);
+    FormResize(); // never below the least size now
+    // Stored bounds were placed on the screens at the window's least size then: again at
+    // the one it has now.
+    if (storedBounds_ && !fittedSize_.isNull())
+        SetOuterBounds(*storedBounds_);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -137,6 +137,7 @@ private:
     TWindowBounds OuterBounds() const;
     void SetOuterBounds(const TWindowBounds& bounds);
     QSize FrameExtra() const;
+    void FitTextsOnce();
 
     std::array<QAction*, MaxPeople + 1> PeopleMenuItems{}; // by person number, 1-based
     int rotateIndex_ = 0;                  // the person shown last in the title while minimised
@@ -146,12 +147,15 @@ private:
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
     bool keepInside_ = false;              // brought back onto a screen: whole, once framed
+    QSize designedSize_;                   // the size laid out, before any text is measured
+    bool textsFitted_ = false;             // the texts have been measured, at the first show
     QSize fittedSize_;                     // the least size that shows every text whole
-    QPointer<QWindow> followedWindow_;     // whose change of screen redraws the picture
-    TShownLines shownLines_;               // lets an idle refresh skip the list
-    TCompiledFormat shownFormat_;          // DFormat, read again only when it changes
-    qint64 reachFrom_ = 0;                 // the states hold from here ...
-    qint64 reachUntil_ = 0;                // ... up to here; equal: work them out again
+    std::optional<TWindowBounds> storedBounds_; // where the window was put at start, if anywhere
+    QPointer<QWindow> followedWindow_;          // whose change of screen redraws the picture
+    TShownLines shownLines_;                    // lets an idle refresh skip the list
+    TCompiledFormat shownFormat_;               // DFormat, read again only when it changes
+    qint64 reachFrom_ = 0;                      // the states hold from here ...
+    qint64 reachUntil_ = 0;                     // ... up to here; equal: work them out again
 };
 
 extern TForm1* Form1;

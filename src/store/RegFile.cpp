@@ -1,6 +1,7 @@
 #include "RegFile.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <array>
 #include <utility>
 
@@ -12,17 +13,27 @@ const QString DwordPrefix = QStringLiteral("dword:");
 const QString HexStringPrefix = QStringLiteral("hex(1):");
 
 // Names are nearly always ASCII, where folding is lowering A-Z: done here, it costs a
-// fraction of the full folding, which every store lookup would otherwise pay.
-QString Folded(const QString& name) {
-    QString result = name;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const char16_t c = std::as_const(result)[i].unicode();
+// fraction of the full folding. The folded name is made in `room`, so that a look-up copies
+// nothing to the heap: loading a list makes thousands of them.
+QString FoldedToFind(const QString& name, QVarLengthArray<QChar, 64>& room) {
+    room.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
         if (c >= 0x80)
             return name.toCaseFolded();
-        if (c >= u'A' && c <= u'Z')
-            result[i] = QChar(c - u'A' + u'a');
+        room[i] = QChar(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
-    return result;
+    return QString::fromRawData(room.constData(), room.size());
+}
+
+// A copy of a name FoldedToFind made, owning its text, to keep in an index.
+QString Kept(const QString& folded) {
+    return QString(folded.constData(), folded.size());
+}
+
+QString Folded(const QString& name) {
+    QVarLengthArray<QChar, 64> room;
+    return Kept(FoldedToFind(name, room));
 }
 
 bool IsHexDigits(QStringView text) {
@@ -202,8 +213,8 @@ bool NeedsHex(const QString& text) {
 }
 
 // `written` is everything after "=", with any continuation lines.
-TRegValue ParseValue(const QString& written) {
-    const QStringView trimmed = QStringView(written).trimmed();
+TRegValue ParseValue(QStringView written) {
+    const QStringView trimmed = written.trimmed();
     if (trimmed.startsWith(u'"')) {
         TRegValue value;
         if (ReadQuoted(trimmed, 1, value.text) == trimmed.size())
@@ -217,7 +228,7 @@ TRegValue ParseValue(const QString& written) {
                 DecodeHexString(trimmed.sliced(HexStringPrefix.size())))
             return TRegValue::String(*text);
     }
-    return {TRegValue::Type::Other, written, 0};
+    return {TRegValue::Type::Other, written.toString(), 0};
 }
 
 void AppendValue(QString& out, const TRegValue& value) {
@@ -241,26 +252,29 @@ void AppendValue(QString& out, const TRegValue& value) {
 } // namespace
 
 const TRegValue* TRegKey::Value(const QString& name) const {
-    const auto found = index_.constFind(Folded(name));
+    QVarLengthArray<QChar, 64> room;
+    const auto found = index_.constFind(FoldedToFind(name, room));
     return found == index_.cend() ? nullptr : &entries_[*found].value;
 }
 
 bool TRegKey::SetValue(const QString& name, const TRegValue& value) {
     if (!TRegFile::CanHoldName(name))
         return false;
-    const QString key = Folded(name);
-    const auto found = index_.constFind(key);
+    QVarLengthArray<QChar, 64> room;
+    const QString folded = FoldedToFind(name, room);
+    const auto found = index_.constFind(folded);
     if (found != index_.cend()) {
         entries_[*found].value = value;
     } else {
-        index_.insert(key, entries_.size());
+        index_.insert(Kept(folded), entries_.size());
         entries_.append({name, value});
     }
     return true;
 }
 
 bool TRegKey::RemoveValue(const QString& name) {
-    const auto found = index_.constFind(Folded(name));
+    QVarLengthArray<QChar, 64> room;
+    const auto found = index_.constFind(FoldedToFind(name, room));
     if (found == index_.cend())
         return false;
     const qsizetype position = *found;
@@ -298,7 +312,8 @@ bool TRegFile::HasKey(const QString& name) const {
 }
 
 const TRegKey* TRegFile::Key(const QString& name) const {
-    const auto found = index_.constFind(Folded(name));
+    QVarLengthArray<QChar, 64> room;
+    const auto found = index_.constFind(FoldedToFind(name, room));
     return found == index_.cend() ? nullptr : &keys_[std::size_t(*found)];
 }
 
@@ -325,14 +340,15 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
         return std::nullopt;
     };
 
-    const QStringList lines = text->split(u'\n');
+    // Views into the text: a store of a thousand values is read without a copy of each line.
+    const QList<QStringView> lines = QStringView(*text).split(u'\n');
     TRegFile file;
     qsizetype i = 0;
-    while (i < lines.size() && QStringView(lines[i]).trimmed().isEmpty())
+    while (i < lines.size() && lines[i].trimmed().isEmpty())
         ++i;
     if (i == lines.size())
         return file;
-    const QString header = lines[i].trimmed();
+    const QStringView header = lines[i].trimmed();
     if (header != Header && header != OldHeader)
         return fail(i, QStringLiteral("is not a registry file header"));
 
@@ -369,12 +385,16 @@ std::optional<TRegFile> TRegFile::FromBytes(QByteArrayView data, QString* error)
 
         // A trailing "\" continues the value on the next line, taken as it is; a blank line
         // ends it.
-        QString written = line.sliced(at).toString();
-        while (QStringView(written).trimmed().endsWith(u'\\') && i + 1 < lines.size() &&
-               !QStringView(lines[i + 1]).trimmed().isEmpty()) {
+        QStringView written = line.sliced(at);
+        QString continued;
+        while (written.trimmed().endsWith(u'\\') && i + 1 < lines.size() &&
+               !lines[i + 1].trimmed().isEmpty()) {
+            if (continued.isEmpty())
+                continued = written.toString();
             ++i;
-            written += u'\n';
-            written += WithoutTrailingCr(lines[i]);
+            continued += u'\n';
+            continued += WithoutTrailingCr(lines[i]);
+            written = continued;
         }
         key->SetValue(name, ParseValue(written));
     }

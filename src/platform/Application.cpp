@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QScopeGuard>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 TApplication* Application = nullptr;
@@ -21,6 +22,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends only through Terminate, so closing a dialog opened from the tray
     // while the main window is hidden never ends it.
     setQuitOnLastWindowClosed(false);
+    heldRepaintsDue_.setSingleShot(true);
+    QObject::connect(&heldRepaintsDue_, &QTimer::timeout, this, [this] { AskHeldRepaints(); });
     Application = this;
 }
 
@@ -108,15 +111,13 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
     const bool hold = sinceRepaints_.isValid() && !sinceRepaints_.hasExpired(FrameMs);
+    if (!hold)
+        AskHeldRepaints();
     const int outerHoldDepth = std::exchange(holdDepth_, hold ? notifyDepth_ : NoHold);
     processEvents();
     holdDepth_ = outerHoldDepth;
     if (!hold)
         sinceRepaints_.start();
-    // The window still has its area marked for painting and asks no more: ask for it again.
-    for (const QPointer<QWidget>& window : std::exchange(heldRepaints_, {}))
-        if (window)
-            postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 bool TApplication::HoldRepaint(QObject* receiver, const QEvent* event) {
@@ -126,7 +127,19 @@ bool TApplication::HoldRepaint(QObject* receiver, const QEvent* event) {
     auto* window = static_cast<QWidget*>(receiver);
     if (!heldRepaints_.contains(window))
         heldRepaints_.append(window);
+    // Asked for again when the frame is over, by the first call after it or, should none
+    // come, by the event loop. Not at every call: each would cost a pass of its own.
+    if (!heldRepaintsDue_.isActive())
+        heldRepaintsDue_.start(int(std::max<qint64>(0, FrameMs - sinceRepaints_.elapsed())));
     return true;
+}
+
+void TApplication::AskHeldRepaints() {
+    heldRepaintsDue_.stop();
+    // The window still has its area marked for painting and asks no more: ask for it again.
+    for (const QPointer<QWidget>& window : std::exchange(heldRepaints_, {}))
+        if (window)
+            postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void TApplication::HideMainWindow() {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -58,6 +59,7 @@ protected:
 private:
     void SetMinimizedState(bool nowMinimized);
     bool HoldRepaint(QObject* receiver, const QEvent* event);
+    void AskHeldRepaints();
 
     static constexpr int NoHold = -1;
     int notifyDepth_ = 0; // events being delivered, one inside another
@@ -66,6 +68,7 @@ private:
     int holdDepth_ = NoHold;
     QElapsedTimer sinceRepaints_; // since ProcessMessages last let repaints through
     QList<QPointer<QWidget>> heldRepaints_;
+    QTimer heldRepaintsDue_; // the end of the frame that holds them
 
     QString title_;
     QPointer<QWidget> mainForm_; // cleared when the window is destroyed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <charconv>
 #include <optional>
 
 // The values the program keeps in its key, each with its name, its default and its load
@@ -16,8 +17,17 @@ template <typename T> struct TStoredValue {
     T Default;
     TLoadGroup Group;
 
-    // A person's value: the name followed by the person's number, "Name1".
-    QString Numbered(int n) const { return Name + QString::number(n); }
+    // A person's value: the name followed by the person's number, "Name1". Made in one
+    // piece: loading a list makes over a thousand.
+    QString Numbered(int n) const {
+        char digits[12];
+        const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        QString name;
+        name.reserve(Name.size() + (end - digits));
+        name += Name;
+        name += QLatin1String(digits, end);
+        return name;
+    }
 };
 
 // Strings are stored as QString; their defaults are plain text.

@@ -712,8 +712,13 @@ void TForm1::ShowClockPicture() {
         QApplication::windowIcon().pixmap(ClockPictureSize, picture->devicePixelRatioF()));
 }
 
+void TForm1::setVisible(bool visible) {
+    if (visible)
+        FitTextsOnce();
+    QWidget::setVisible(visible);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
-    FitTextsOnce();
     everShown_ = true;
     // A change of the window's flags makes a new native window: follow that one.
     if (QWindow* handle = windowHandle(); handle && handle != followedWindow_) {
@@ -725,7 +730,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 // Measured when the window is first shown rather than when it is made: a start in the tray
-// then loads no fonts at all. The texts are measured at the designed size, so that the
+// then loads no fonts at all. Done before the native window is made, so that it is placed as
+// if measured from the start. The texts are measured at the designed size, so that the
 // stored size does not count as room they need.
 void TForm1::FitTextsOnce() {
     if (textsFitted_)

@@ -38,6 +38,9 @@ public:
     explicit TForm1(std::unique_ptr<TNotifyArea> notifyArea = {});
     ~TForm1() override;
 
+    // The first show measures the texts first.
+    void setVisible(bool visible) override;
+
     TTimer* Timer1;
     TTimer* Timer2;
     TTrayIcon* TrayIcon1;

@@ -729,10 +729,9 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-// Measured when the window is first shown rather than when it is made: a start in the tray
-// then loads no fonts at all. Done before the native window is made, so that it is placed as
-// if measured from the start. The texts are measured at the designed size, so that the
-// stored size does not count as room they need.
+// Measured just before the window is first shown, not when it is made, as every window is.
+// Done before the native window is made, so that it is placed as if measured from the start;
+// at the designed size, so that the stored size does not count as room the texts need.
 void TForm1::FitTextsOnce() {
     if (textsFitted_)
         return;

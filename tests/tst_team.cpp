@@ -249,6 +249,13 @@ private Q_SLOTS:
             << "\xEF\xBB\xBF{\"people\": [{\"name\": \"Anna\", \"tz\": \"UTC\", \"workFrom\": "
                "\"08:00\", \"workTo\": \"12:00\", \"workDays\": [\"Mon\", \"Tue\"]}]}"_ba
             << QStringList{u"row 1: Anna |  | UTC | 08:00-12:00 Mon,Tue"_s};
+        // Byte-order marks around a text, as some exporters leave them, go with the spaces.
+        QTest::newRow("json: byte-order marks around texts")
+            << json
+            << "[{\"name\": \"\xEF\xBB\xBF Anna\\u00e9\", \"location\": \"Oslo\xEF\xBB\xBF\", "
+               "\"zone\": \"UTC\"}, {\"name\": \"B\xEF\xBB\xBF"
+               "o\", \"zone\": \"UTC\"}]"_ba
+            << QStringList{u"row 1: Anna\u00e9 | Oslo | UTC"_s, u"row 2: B\uFEFFo |  | UTC"_s};
         QTest::newRow("json: bad entries")
             << json << R"([1, {"name": 5, "zone": "UTC"}, {"zone": "UTC"},
                    {"name": "A", "tz": "Mars/Base"}, {"name": "B", "offset": 5.51},

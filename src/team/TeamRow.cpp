@@ -180,11 +180,23 @@ QString WorkDaysText(int days) {
     return runs.isEmpty() ? u"none"_s : runs.join(u',');
 }
 
+// A name or location without the spaces around it, nor a byte-order mark at either end:
+// some exporters start every field with one, and Qt's JSON reader drops one at the start of
+// a text, so a list written and read again would not match the one read.
+QString TrimmedText(const QString& text) {
+    QStringView kept = QStringView(text).trimmed();
+    while (kept.startsWith(u'\uFEFF') || kept.endsWith(u'\uFEFF')) {
+        kept = kept.startsWith(u'\uFEFF') ? kept.sliced(1) : kept.chopped(1);
+        kept = kept.trimmed();
+    }
+    return kept.toString();
+}
+
 TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
     TTeamRow row;
     row.Row = rowNumber;
-    row.Name = fields.Name.trimmed();
-    row.Location = fields.Location.trimmed();
+    row.Name = TrimmedText(fields.Name);
+    row.Location = TrimmedText(fields.Location);
     if (row.Name.isEmpty())
         return {std::nullopt, u"no name"_s};
     if (QString problem = TextProblem(row.Name, u"name"_s); !problem.isEmpty())

@@ -1,3 +1,4 @@
+#include "LockFile.h"
 #include "StoreFixture.h"
 
 #include <QCryptographicHash>
@@ -7,9 +8,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +109,45 @@ private Q_SLOTS:
         const QString saved = store.ReadFile();
         QVERIFY2(saved.contains(u"\"Hidden\"=dword:00000000"_s), qPrintable(saved));
         QVERIFY(saved.contains(u"\"Name1\"=\"Anna\""_s));
+    }
+
+    // The lock by itself, as a running copy and a later start each take it: one at a time,
+    // its file gone once let go, and free for the next then.
+    void lockIsHeldUntilLetGo() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
+        auto running = std::make_unique<TLockFile>(path);
+        QVERIFY(running->TryLock());
+        QVERIFY(running->TryLock());
+        TLockFile later(path);
+        QVERIFY(!later.TryLock());
+        running.reset();
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(later.TryLock());
+    }
+
+    // Earlier versions locked with QLockFile: while a copy of theirs runs the lock is
+    // theirs, and they leave alone a lock of this version's.
+    void earlierVersionsShareTheLock() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
+        {
+            QLockFile earlier(path);
+            QVERIFY(earlier.tryLock(0));
+            TLockFile ours(path);
+            QVERIFY(!ours.TryLock());
+        }
+        TLockFile ours(path);
+        QVERIFY(ours.TryLock());
+        QLockFile earlier(path);
+        earlier.setStaleLockTime(0);
+        QVERIFY(!earlier.tryLock(0));
+        QCOMPARE(earlier.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        QVERIFY(earlier.getLockInfo(&pid, &host, &program));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
     }
 
     // A copy killed outright leaves its lock and socket behind; the next start takes both

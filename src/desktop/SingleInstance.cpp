@@ -2,12 +2,10 @@
 
 #include "LocalChannel.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -26,10 +24,6 @@ const TLocalMessage NotShownAnswer{"not shown", {}};
 // bytes.
 const QByteArray AskWord = QByteArrayLiteral("ask ");
 const QByteArray AnswerWord = QByteArrayLiteral("answer ");
-// A copy writes its lock file right after creating it; one found empty or unreadable is
-// read again after this before it counts as left behind.
-constexpr int LockSettleMs = 300;
-
 QString UserName() {
 #ifdef Q_OS_UNIX
     return QString::number(getuid());
@@ -52,11 +46,7 @@ bool IsPrivateFolder(const QString& path) {
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString& storePath)
-    : storePath_(storePath), lock_(storePath + QStringLiteral(".lock")) {
-    // A copy that is still running never loses its lock to age; one that has gone (its
-    // process no longer exists) leaves a lock that is taken over.
-    lock_.setStaleLockTime(0);
-}
+    : storePath_(storePath), lock_(storePath + QStringLiteral(".lock")) {}
 
 TSingleInstance::~TSingleInstance() = default;
 
@@ -105,36 +95,9 @@ QString TSingleInstance::SocketName(QString* problem) const {
 #endif
 }
 
-bool TSingleInstance::LockIsLeftBehind() const {
-    const QString path = lock_.fileName();
-    // The lock is always a plain file we made: a link there is nobody's lock.
-    if (QFileInfo(path).isSymLink())
-        return true;
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    // QLockFile judged the owner alive, unless the owner's id is this very process's, which
-    // has not taken the lock: ids come round again (Wine hands out the same ones after each
-    // restart), so the copy that wrote it is gone.
-    if (lock_.getLockInfo(&pid, &host, &app))
-        return pid == QCoreApplication::applicationPid();
-    // Empty, damaged or unreadable: its owner cannot be shown to be alive, unless it is a
-    // copy that made the file this very moment and is writing it.
-    QThread::msleep(LockSettleMs);
-    return !lock_.getLockInfo(&pid, &host, &app);
-}
-
 bool TSingleInstance::TakeLock() {
     QDir().mkpath(QFileInfo(storePath_).absolutePath());
-    if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
-        if (!LockIsLeftBehind())
-            return false;
-        // Removed as a file: a link goes, its target stays as it is.
-        QFile::remove(lock_.fileName());
-        if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError)
-            return false;
-    }
-    return true;
+    return lock_.TryLock();
 }
 
 bool TSingleInstance::BecomeFirst() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LocalChannel.h"
+#include "LockFile.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -60,10 +60,9 @@ private:
                                      int waitMs) const;
     // The socket's full name; empty, with the reason, when there is no safe folder for it.
     QString SocketName(QString* problem) const;
-    bool LockIsLeftBehind() const;
 
     QString storePath_;
-    QLockFile lock_;
+    TLockFile lock_;
     std::unique_ptr<TLocalServer> server_;
     QString listenProblem_;
 };

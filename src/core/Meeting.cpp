@@ -11,13 +11,13 @@ namespace {
 constexpr qint64 MinuteMSecs = 60 * 1000;
 
 qint64 PersonWallMSecs(const TPerson& person, qint64 utcMSecs) {
-    return std::llround(DateTimeToDays(PersonTime(person, ClockAt(utcMSecs))) * MSecsPerDay);
+    return std::llround(DateTimeToDays(PersonTimeAt(person, utcMSecs)) * MSecsPerDay);
 }
 
 } // namespace
 
 qint64 PersonWallMinute(const TPerson& person, qint64 utcMSecs) {
-    return WallMinutes(PersonTime(person, ClockAt(utcMSecs)));
+    return WallMinutes(PersonTimeAt(person, utcMSecs));
 }
 
 qint64 InstantOfWallMinute(const TPerson& person, qint64 from, qint64 wallMinute) {

@@ -81,10 +81,24 @@ void SetOwnWorkHours(TPerson& person, const std::optional<TWorkHours>& hours) {
     person.WorkFor = person.Name;
 }
 
+namespace {
+
+TDateTime ZoneTime(const TZoneOffsets& zone, qint64 utcMSecs) {
+    return UtcDateTime(utcMSecs + qint64(zone.OffsetAt(utcMSecs)) * 1000);
+}
+
+} // namespace
+
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock) {
     if (const TZoneOffsets* zone = PersonZone(person))
-        return UtcDateTime(clock.UtcMSecs + qint64(zone->OffsetAt(clock.UtcMSecs)) * 1000);
+        return ZoneTime(*zone, clock.UtcMSecs);
     return IncDateTime(clock.Local, PersonOffset(person));
+}
+
+TDateTime PersonTimeAt(const TPerson& person, qint64 utcMSecs) {
+    if (const TZoneOffsets* zone = PersonZone(person))
+        return ZoneTime(*zone, utcMSecs);
+    return PersonTime(person, ClockAt(utcMSecs));
 }
 
 int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock) {

@@ -100,6 +100,9 @@ double PersonOffset(const TPerson& person);
 // The person's wall time at the clock's instant: their zone's when they follow one,
 // otherwise our local time plus their fixed difference.
 TDateTime PersonTime(const TPerson& person, const TClockReading& clock);
+// The same at any instant. Only a fixed difference reads the local clock there, which costs
+// a look at the system's zone each time.
+TDateTime PersonTimeAt(const TPerson& person, qint64 utcMSecs);
 // The person's difference from our clock at the instant, in seconds (positive = ahead).
 int PersonDifferenceSeconds(const TPerson& person, const TClockReading& clock);
 // The same, exact for every difference the store can hold (hours up to 2^31 overflow int).

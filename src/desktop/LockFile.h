@@ -16,7 +16,6 @@ public:
     // holds it; true also when no lock can be made there (an unwritable folder), where the
     // program still runs.
     bool TryLock();
-    QString FileName() const { return fileName_; }
 
 private:
     struct THeld;

@@ -24,6 +24,7 @@ const TLocalMessage NotShownAnswer{"not shown", {}};
 // bytes.
 const QByteArray AskWord = QByteArrayLiteral("ask ");
 const QByteArray AnswerWord = QByteArrayLiteral("answer ");
+
 QString UserName() {
 #ifdef Q_OS_UNIX
     return QString::number(getuid());

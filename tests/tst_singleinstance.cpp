@@ -126,6 +126,17 @@ private Q_SLOTS:
         QVERIFY(later.TryLock());
     }
 
+    // A folder where the lock belongs is not a lock to take over nor a reason to run
+    // without one: a second copy would save over the first's list.
+    void folderInTheLocksPlaceIsNotTaken() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
+        QVERIFY(QDir().mkdir(path));
+        TLockFile lock(path);
+        QVERIFY(!lock.TryLock());
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
     // Earlier versions locked with QLockFile: while a copy of theirs runs the lock is
     // theirs, and they leave alone a lock of this version's.
     void earlierVersionsShareTheLock() {

@@ -64,7 +64,9 @@ bool TLockFile::TryLock() {
             // A link is never a lock this program made: it goes, what it points at stays.
             if (errno == ELOOP && unlink(path.constData()) == 0)
                 continue;
-            return true;
+            // A folder we may not write leaves no lock to make, and the program runs without
+            // one; anything else standing there (a folder of that name) is nobody's to take.
+            return errno == EACCES || errno == EPERM || errno == EROFS;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool taken = errno == EWOULDBLOCK;

@@ -417,25 +417,31 @@ private Q_SLOTS:
     }
 
     // While a copy of the program runs on the store, --import hands it the file and prints
-    // its answer; the store is left to that copy.
+    // its answer; the store is left to that copy. A copy still loading its list is asked
+    // again; one that does not answer may yet take the import, and the command says so.
     void importIsHandedToTheRunningCopy_data() {
         QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("notYet"); // answers that the copy is still starting, first
         QTest::addColumn<int>("answerStatus");
         QTest::addColumn<QString>("answerText");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("merged") << true << 0 << u"1 added, 0 updated, 0 skipped\n"_s << 0
+        QTest::newRow("merged") << true << 0 << 0 << u"1 added, 0 updated, 0 skipped\n"_s << 0
                                 << u"1 added, 0 updated, 0 skipped\n"_s << QString();
-        QTest::newRow("busy") << true << 1 << u"a window is open\n"_s << 1 << QString()
+        QTest::newRow("merged once started")
+            << true << 3 << 0 << u"1 added, 0 updated, 0 skipped\n"_s << 0
+            << u"1 added, 0 updated, 0 skipped\n"_s << QString();
+        QTest::newRow("busy") << true << 0 << 1 << u"a window is open\n"_s << 1 << QString()
                               << u"orbilo2: a window is open\n"_s;
         QTest::newRow("no answer")
-            << false << 0 << QString() << 1 << QString()
-            << u"orbilo2: Orbilo2 is running on this store but does not answer; nothing was "
-               "imported\n"_s;
+            << false << 0 << 0 << QString() << 1 << QString()
+            << u"orbilo2: the running Orbilo2 did not answer in time; the import may still be "
+               "applied\n"_s;
     }
     void importIsHandedToTheRunningCopy() {
         QFETCH(bool, answers);
+        QFETCH(int, notYet);
         QFETCH(int, answerStatus);
         QFETCH(QString, answerText);
         const QString before = store.ReadFile();
@@ -443,9 +449,12 @@ private Q_SLOTS:
         QVERIFY(first.BecomeFirst());
         QVERIFY2(first.ListenProblem().isEmpty(), qPrintable(first.ListenProblem()));
         std::optional<TImportRequest> asked;
+        int requests = 0;
         if (answers)
             first.OnRequest = [&](const QByteArray& request) {
                 asked = ReadImportRequest(request);
+                if (++requests <= notYet)
+                    return ImportAnswer({ImportNotYetStatus, u"still starting\n"_s});
                 return ImportAnswer({answerStatus, answerText});
             };
         const TRun run = Run({u"--import"_s, TeamFile(u"one.csv"_s)});
@@ -454,6 +463,7 @@ private Q_SLOTS:
         QTEST(run.Err, "err");
         QCOMPARE(store.ReadFile(), before);
         if (answers) {
+            QCOMPARE(requests, notYet + 1);
             QVERIFY(asked);
             QCOMPARE(asked->Format, TTeamFormat::Csv);
             QCOMPARE(asked->Bytes, QByteArray("name,zone\nZoe,UTC\n"));

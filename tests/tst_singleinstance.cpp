@@ -194,14 +194,13 @@ private Q_SLOTS:
         End(first);
     }
 
-    // --import while a copy runs: that copy merges the file into its list and answers with
-    // the counts; the store is its to save, at its usual times.
+    // --import while a copy runs: that copy merges the file into its list, saves the people
+    // and answers with the counts, so --list shows them at once.
     void importIsMergedByTheRunningCopy() {
         StoreFixture store;
         store.WriteProgramKey(Store(false));
         QProcess first;
         Start(first, store);
-        const QString before = store.ReadFile();
         QTemporaryDir folder;
         const QString path = folder.filePath(u"people.csv"_s);
         QFile file(path);
@@ -217,13 +216,18 @@ private Q_SLOTS:
         QCOMPARE(import.readAllStandardOutput(),
                  QByteArray("1 added, 1 updated, 1 skipped\nrow 4: no name\n"));
         QCOMPARE(import.exitCode(), 0);
-        QCOMPARE(store.ReadFile(), before);
-
-        End(first);
         const QString saved = store.ReadFile();
         QVERIFY2(saved.contains(u"\"Location1\"=\"Bergen\""_s), qPrintable(saved));
         QVERIFY(saved.contains(u"\"Name2\"=\"Zoe\""_s));
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000002"_s));
+
+        QProcess list;
+        list.setProcessEnvironment(Environment(store));
+        list.start(QStringLiteral(ORBILO2_BINARY), {u"--list"_s});
+        QVERIFY(list.waitForFinished(5000));
+        QVERIFY(list.readAllStandardOutput().contains("Zoe in Accra"));
+        End(first);
+        QVERIFY(store.ReadFile().contains(u"\"Name2\"=\"Zoe\""_s));
     }
 
     // A lock nobody can be shown to own: a power cut leaves an empty one, a damaged disk

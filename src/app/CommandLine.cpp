@@ -16,10 +16,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +45,7 @@ constexpr int BestSlotsShown = 3;
 constexpr qint64 WidestIsoOffset = 18 * 3600;
 // How long --import waits for a running copy to take the file and answer.
 constexpr int ImportWaitMs = 10000;
+constexpr int ImportRetryMs = 100;
 
 bool IsTerminal(std::FILE* stream) {
 #ifdef Q_OS_WIN
@@ -337,6 +340,20 @@ bool LoadPeopleToChange(TRegistry& reg, TOutput& output) {
     return !damage;
 }
 
+// Hands the import to the running copy and returns its answer, asking again while that copy
+// is still loading its list; nothing when it did not answer in time.
+std::optional<TImportOutcome> HandImport(TSingleInstance& instance, const QByteArray& request) {
+    const QDeadlineTimer deadline(ImportWaitMs);
+    for (;;) {
+        const std::optional<QByteArray> answer =
+            instance.AskFirst(request, int(std::max<qint64>(deadline.remainingTime(), 0)));
+        std::optional<TImportOutcome> outcome = answer ? ReadImportAnswer(*answer) : std::nullopt;
+        if (!outcome || outcome->Status != ImportNotYetStatus || deadline.hasExpired())
+            return outcome;
+        QThread::msleep(ImportRetryMs);
+    }
+}
+
 // --import: the file merged into the list, by the running copy when there is one, else
 // here under the lock that copy would hold. Nothing changes when the file cannot be used.
 int RunImport(const TOptions& options) {
@@ -362,13 +379,12 @@ int RunImport(const TOptions& options) {
     const QString storePath = TRegistry::DefaultStorePath();
     TSingleInstance instance(storePath);
     if (!instance.TakeLock()) {
-        const std::optional<QByteArray> answer =
-            instance.AskFirst(ImportRequest(file.Format, file.Bytes), ImportWaitMs);
         const std::optional<TImportOutcome> outcome =
-            answer ? ReadImportAnswer(*answer) : std::nullopt;
+            HandImport(instance, ImportRequest(file.Format, file.Bytes));
+        // A request sent but not answered may still be taken by a copy that was only slow.
         if (!outcome)
-            output.Problem(QStringLiteral("Orbilo2 is running on this store but does not "
-                                          "answer; nothing was imported"));
+            output.Problem(QStringLiteral("the running Orbilo2 did not answer in time; the "
+                                          "import may still be applied"));
         else if (outcome->Status == 0)
             output.Lines(outcome->Text);
         else

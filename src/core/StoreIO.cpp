@@ -394,3 +394,15 @@ void SavePeople(TRegistry& reg) {
     } catch (const Exception&) {
     }
 }
+
+QString SavePeopleNow() {
+    try {
+        TRegistry reg;
+        reg.OpenKey(ProgramKey, true);
+        SavePeople(reg);
+        reg.CloseKey();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}

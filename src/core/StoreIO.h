@@ -43,3 +43,7 @@ void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds);
 // The people's part of it alone: PeopleCount, each person's values, and the clean-up of the
 // values beyond the list. The settings in the store are left as they are.
 void SavePeople(TRegistry& reg);
+// The people saved to the store now, as the act that changed them: an import is on disk
+// once it is reported, whatever becomes of the running program. Empty when saved, else
+// why not.
+QString SavePeopleNow();

@@ -52,6 +52,9 @@ struct TImportOutcome {
     int Status = 0;
     QString Text;
 };
+// The status of a running copy that cannot take the import yet (it is still loading its
+// list): the command asks again until its wait is over.
+constexpr int ImportNotYetStatus = 75;
 
 // An import asked of a running copy: the format and the file's bytes, read by the command so
 // that the running copy never opens a path it is sent.

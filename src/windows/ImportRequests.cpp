@@ -1,21 +1,34 @@
 #include "ImportRequests.h"
 
 #include "Clock.h"
+#include "StoreIO.h"
 #include "TeamImport.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
+using namespace Qt::StringLiterals;
+
 QByteArray AnswerImportRequest(const QByteArray& request) {
     const std::optional<TImportRequest> import = ReadImportRequest(request);
     if (!import)
-        return ImportAnswer({1, QStringLiteral("the running copy of Orbilo2 did not "
-                                               "understand the import\n")});
-    if (!Form1 || QApplication::activeModalWidget())
-        return ImportAnswer({1, QStringLiteral("Orbilo2 is running with a window open that "
-                                               "waits for you; close it and import again\n")});
+        return ImportAnswer({1, u"the running copy of Orbilo2 did not understand the import\n"_s});
+    // Merged into a list half loaded, people would land on slots still to be filled.
+    if (!Form1 || Form1->Starting())
+        return ImportAnswer({ImportNotYetStatus, u"Orbilo2 is still starting on this store; "
+                                                 "nothing was imported, import again\n"_s});
+    // Its last save may be behind it already: what it took now would be lost.
+    if (Form1->Ending())
+        return ImportAnswer({1, u"Orbilo2 is ending; nothing was imported, import again once "
+                                "it has ended\n"_s});
+    if (QApplication::activeModalWidget())
+        return ImportAnswer({1, u"Orbilo2 is running with a window open that waits for you; "
+                                "close it and import again\n"_s});
     const TTeamList list = ReadTeam(import->Format, import->Bytes);
     const QString report = MergeIntoTable(list, ReadClock());
     Form1->RebuildList();
+    if (const QString problem = SavePeopleNow(); !problem.isEmpty())
+        return ImportAnswer({1, report + u"The running Orbilo2 shows the import, but could "
+                                         "not save it: %1\n"_s.arg(problem)});
     return ImportAnswer({0, report});
 }

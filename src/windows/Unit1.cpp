@@ -602,6 +602,7 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::SaveAndQuit() {
+    ending_ = true;
     SaveReportingFailure();
     Application->Terminate();
 }
@@ -628,6 +629,7 @@ void TForm1::SaveStuff() {
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
+    ending_ = true;
     Timer2->SetEnabled(false);
     SaveReportingFailure();
     canClose = true;

@@ -70,6 +70,10 @@ public:
     // up and asks nothing more; EndRequested() then tells main to end once the list is whole.
     void RequestEnd();
     bool EndRequested() const { return endRequested_; }
+    // The list is still loading, or its start-up boxes are up.
+    bool Starting() const { return !created_; }
+    // The program has begun to end: its last save may be behind it.
+    bool Ending() const { return ending_ || endRequested_; }
     // The session saves its programs' data, at a checkpoint or before a log-out that may
     // still be cancelled: save, and go on running.
     void CommitSessionData();
@@ -147,6 +151,7 @@ private:
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     bool endRequested_ = false;            // a request to end came in while starting up
     bool created_ = false;                 // the start-up, with its boxes, is over
+    bool ending_ = false;                  // a quit path has begun
     bool everShown_ = false;               // until then the window has no place of its own
     std::optional<QSize> wantedOuterSize_; // applied once the window frame is known
     bool keepInside_ = false;              // brought back onto a screen: whole, once framed

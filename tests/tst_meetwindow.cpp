@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <memory>
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void planningHoursInSettings();
     void timeThatCannotBeShownPaintsWithoutBoxes();
     void dayOurClocksSkip();
+    void teamListWaitsForTheOpenWindow_data();
+    void teamListWaitsForTheOpenWindow();
 };
 
 void TestMeetWindow::reachableAtTheEdges_data() {
@@ -322,6 +326,48 @@ void TestMeetWindow::dayOurClocksSkip() {
     QCOMPARE(meeting->GridModel()->columnCount(), 48);
     QVERIFY(!meeting->DayNote()->isVisible());
     QCOMPARE(meeting->BestStarts()->count(), 3);
+}
+
+// The meeting window and Time Preview show people by their place in the table: a team list
+// read while one is open waits until it closes, so no row shows a person's hours under
+// another's name, and is applied then.
+void TestMeetWindow::teamListWaitsForTheOpenWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Find a meeting time") << u"FindMeeting1"_s;
+    QTest::newRow("Time Preview") << u"TimePreview1"_s;
+}
+void TestMeetWindow::teamListWaitsForTheOpenWindow() {
+    QFETCH(QString, window);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"team.csv"_s);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write("name,location,offset\nDee,Delhi,+05:30\nEd,Rome,+01:00\nFay,Rio,-03:00\n");
+    Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(path));
+    const QStringList before{u"Anna"_s, u"Ben"_s, u"Chen"_s, u"Dee"_s, u"Ed"_s, u"Fay"_s};
+    const auto names = [] {
+        QStringList shown;
+        for (int n = 1; n <= PeopleCount; ++n)
+            shown << People[n].Name;
+        return shown;
+    };
+    QCOMPARE(names(), before);
+
+    QStringList whileOpen;
+    WithModal([&] { Child<QAction>(*form, qPrintable(window))->trigger(); },
+              [&] {
+                  QSignalSpy read(&FollowerOf(form->TeamFollowing()), &TTeamFollower::Read);
+                  write("name,location,offset\nDee,Delhi,+05:30\nFay,Rio,-03:00\n");
+                  QVERIFY(read.wait(5000));
+                  QCoreApplication::processEvents();
+                  whileOpen = names();
+              });
+    QCOMPARE(whileOpen, before);
+    QCOMPARE(names(), (QStringList{u"Anna"_s, u"Ben"_s, u"Chen"_s, u"Dee"_s, u"Fay"_s}));
+    QCOMPARE(form->PeopleList()->count(), 5);
 }
 
 ORBILO_GUI_TEST_MAIN(TestMeetWindow)

@@ -116,13 +116,13 @@ void TTeamFollowing::UpdateNow() {
 }
 
 void TTeamFollowing::Hold(bool held) {
-    held_ = held;
-    if (!held_ && waiting_)
+    holds_ = std::max(0, holds_ + (held ? 1 : -1));
+    if (holds_ == 0 && waiting_)
         Take(*std::exchange(waiting_, std::nullopt));
 }
 
 void TTeamFollowing::Take(const TTeamReading& reading) {
-    if (held_ && reading.Ok() && !reading.Unchanged) {
+    if (holds_ > 0 && reading.Ok() && !reading.Unchanged) {
         waiting_ = reading;
         return;
     }

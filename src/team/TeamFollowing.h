@@ -24,8 +24,9 @@ public:
     void Start();
     // Reads the list again now.
     void UpdateNow();
-    // While held (a window edits the people in place), a good list waits and is applied
-    // when the hold ends; failures are reported as they come.
+    // While held (a window edits the people in place, or shows them by their place in the
+    // table), a good list waits and is applied when the last hold ends; failures are
+    // reported as they come. Holds nest: a window opened over another holds too.
     void Hold(bool held);
     // "47 people, updated 16/12/2026 12:03", or what went wrong; empty without a team list.
     QString Status() const { return status_; }
@@ -48,7 +49,7 @@ private:
     void SetStatus(const QString& status);
 
     std::unique_ptr<TTeamReader> reader_;
-    bool held_ = false;
+    int holds_ = 0;
     std::optional<TTeamReading> waiting_;
     QString source_;
     int every_ = 0;

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -346,11 +347,14 @@ void TForm1::RemovePeopleMenuItems() {
 }
 
 void TForm1::Button2Click() {
-    // List Management edits the people in place: a list read meanwhile waits for it.
-    team_->Hold(true);
-    MadeOnFirstUse(Form2, this)->exec();
-    team_->Hold(false);
+    ExecHoldingPeople(MadeOnFirstUse(Form2, this));
     RebuildList();
+}
+
+int TForm1::ExecHoldingPeople(QDialog* window) {
+    team_->Hold(true);
+    const auto release = qScopeGuard([this] { team_->Hold(false); });
+    return window->exec();
 }
 
 void TForm1::MarkTeamPerson(int n) {
@@ -395,15 +399,15 @@ void TForm1::RebuildList() {
 }
 
 void TForm1::TimePreview1Click() {
-    MadeOnFirstUse(Form9, this)->exec();
+    ExecHoldingPeople(MadeOnFirstUse(Form9, this));
 }
 
 void TForm1::TimePreview2Click() {
-    MadeOnFirstUse(Form9, this)->exec();
+    TimePreview1Click();
 }
 
 void TForm1::FindMeeting1Click() {
-    MadeOnFirstUse(MeetingWindow, this)->exec();
+    ExecHoldingPeople(MadeOnFirstUse(MeetingWindow, this));
 }
 
 void TForm1::FindMeeting2Click() {

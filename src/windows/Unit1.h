@@ -131,6 +131,9 @@ private:
     // again only when one is passed (or at the next quarter hour), not on every refresh.
     void UpdateReachable(const TClockReading& now);
     void SaveAndQuit();
+    // Runs a window that works on the people as they are (edits them in place, or keeps
+    // pointers into the table): a team list read meanwhile waits until it closes.
+    int ExecHoldingPeople(QDialog* window);
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
     void AddPeopleMenuItem(int n);

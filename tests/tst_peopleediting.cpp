@@ -69,7 +69,12 @@ QString PeopleNames() {
     return Names(People, PeopleCount);
 }
 
+// What the running program is doing when an import is handed to it.
+enum class TWhen { Running, WindowOpen, Ending };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TWhen)
 
 // The three people-editing windows against the shared table, with a pinned clock, fixed
 // English settings and message boxes answered through the hook.
@@ -961,8 +966,8 @@ private Q_SLOTS:
     // --- Import and export ---
 
     // The preview lists what OK would do, each skip with its reason; OK merges by name
-    // (in any case) and adds at the end, Cancel changes nothing. What the editor held is
-    // taken first, and shown afresh after the merge.
+    // (in any case), adds at the end and saves the people, Cancel changes nothing. What the
+    // editor held is taken first, and shown afresh after the merge.
     void importShowsWhatChangesFirst_data() {
         QTest::addColumn<bool>("accept");
         QTest::newRow("OK") << true;
@@ -987,6 +992,8 @@ private Q_SLOTS:
                  QStringList({u"row 4: no name"_s, u"row 5: unknown zone 'Mars/Base'"_s}));
         QVERIFY(seen.CanApply);
         QVERIFY(Boxes().isEmpty());
+        // What OK applies is in the store at once, for --list and whatever comes next.
+        QCOMPARE(Store().ReadFile().contains(u"\"Name3\"=\"Cleo\""_s), accept);
         if (!accept) {
             QCOMPARE(PeopleNames(), u"AB"_s);
             QCOMPARE(Stored(1), u"A|Bergen|1|0|Ahead"_s);
@@ -1234,45 +1241,98 @@ private Q_SLOTS:
         QCOMPARE(inked(), 0);
     }
 
-    // An import the command line hands over: merged at once and shown in the list; refused
-    // while a window waits for the user, or when it is not an import.
+    // An import the command line hands over: merged at once, shown in the list and saved, so
+    // the command's report holds whatever becomes of the program; refused while a window
+    // waits for the user, once the program has begun to end (its last save may be behind
+    // it), or when it is not an import. A refused import leaves the list and the store alone.
     void handedImportIsMergedAtOnce_data() {
         QTest::addColumn<QByteArray>("request");
-        QTest::addColumn<bool>("windowOpen");
+        QTest::addColumn<TWhen>("when");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QStringList>("lines");
         const QByteArray import = ImportRequest(
             TTeamFormat::Csv, "name,location,offset\nben,Quito,-05:00\nZoe,Accra,+00:00\n"
                               ",Rome,+01:00\n");
         const QStringList before{u"Anna in Oslo = 15:05"_s, u"Ben in Lima = 8:05"_s};
-        QTest::newRow("merged") << import << false
+        QTest::newRow("merged") << import << TWhen::Running
                                 << QByteArray("0\n1 added, 1 updated, 1 skipped\nrow 4: no name\n")
                                 << QStringList{u"Anna in Oslo = 15:05"_s, u"Ben in Quito = 9:05"_s,
                                                u"Zoe in Accra = 14:05"_s};
         QTest::newRow("List Management open")
-            << import << true
+            << import << TWhen::WindowOpen
             << QByteArray("1\nOrbilo2 is running with a window open that waits for you; close "
                           "it and import again\n")
             << before;
+        QTest::newRow("ending")
+            << import << TWhen::Ending
+            << QByteArray("1\nOrbilo2 is ending; nothing was imported, import again once it has "
+                          "ended\n")
+            << before;
         QTest::newRow("not an import")
-            << QByteArray("show\n") << false
+            << QByteArray("show\n") << TWhen::Running
             << QByteArray("1\nthe running copy of Orbilo2 did not understand the import\n")
             << before;
     }
     void handedImportIsMergedAtOnce() {
         QFETCH(QByteArray, request);
-        QFETCH(bool, windowOpen);
+        QFETCH(TWhen, when);
+        QFETCH(QStringList, lines);
         QByteArray answer;
-        if (windowOpen)
+        if (when == TWhen::WindowOpen) {
             WithModal([this] { form->ListButton()->click(); },
                       [&] {
                           answer = AnswerImportRequest(request);
                           form2->CloseButton()->click();
                       });
-        else
+        } else {
+            if (when == TWhen::Ending)
+                QVERIFY(EndsProgram([this] { form->QuitButton()->click(); }));
             answer = AnswerImportRequest(request);
+        }
         QTEST(answer, "answer");
-        QTEST(Lines(form->PeopleList()), "lines");
+        QCOMPARE(Lines(form->PeopleList()), lines);
+        const QString saved = Store().ReadFile();
+        QCOMPARE(saved.contains(u"\"Name3\"=\"Zoe\""_s), lines.size() == 3);
+        QCOMPARE(saved.contains(u"\"Location2\"=\"Quito\""_s), lines.size() == 3);
+    }
+
+    // An import handed over while the list is still loading waits for the whole list: the
+    // command is told to ask again, and nothing is merged into half a list. Once the list is
+    // up, the same request is taken.
+    void handedImportWaitsForTheWholeList() {
+        QString values = u"\"SavePos\"=dword:00000000\n\"DFormat\"=\"h:mm\"\n"
+                         "\"TotalPeople\"=dword:0000003c\n"_s;
+        for (int n = 1; n <= 60; ++n)
+            values += u"\"Name%1\"=\"P%1\"\n\"Location%1\"=\"Here\"\n\"DiffH%1\"=dword:00000000\n"
+                      "\"DiffM%1\"=dword:00000000\n\"Ahead%1\"=dword:00000001\n"_s.arg(n);
+        form.reset();
+        Store().WriteProgramKey(values);
+        const QByteArray request =
+            ImportRequest(TTeamFormat::Csv, "name,location,offset\nNew,Rome,+01:00\n"
+                                            "P60,Bergen,+01:00\n");
+        QList<std::optional<TImportOutcome>> outcomes;
+        // Asked at every pass the start-up makes through the events, from the first on.
+        QTimer asking;
+        connect(&asking, &QTimer::timeout,
+                [&] { outcomes << ReadImportAnswer(AnswerImportRequest(request)); });
+        asking.start(0);
+        form = std::make_unique<TForm1>(FakeNotifyArea::Make(tray));
+        asking.stop();
+        QVERIFY(!outcomes.isEmpty());
+        for (const std::optional<TImportOutcome>& outcome : outcomes) {
+            QVERIFY(outcome);
+            QCOMPARE(outcome->Status, ImportNotYetStatus);
+        }
+        QCOMPARE(PeopleCount, 60);
+        QCOMPARE(People[60].Name, u"P60"_s);
+        QCOMPARE(People[60].Location, u"Here"_s);
+
+        const std::optional<TImportOutcome> taken = ReadImportAnswer(AnswerImportRequest(request));
+        QVERIFY(taken);
+        QCOMPARE(taken->Text, u"1 added, 1 updated, 0 skipped\n"_s);
+        QCOMPARE(PeopleCount, 61);
+        QCOMPARE(People[61].Name, u"New"_s);
+        QCOMPARE(People[60].Location, u"Bergen"_s);
     }
 
     void addingReachesListSubmenuAndStore_data() {

@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
 #include "PeopleRows.h"
+#include "StoreIO.h"
 #include "TeamImport.h"
 #include "Timer.h"
 #include "Unit6.h"
@@ -487,6 +488,12 @@ void TForm2::Button4Click() {
         return;
     const int line = SelectedLine();
     ApplyMerge(plan, ReadClock());
+    // On disk at once, as the command line's import is: the list on disk is the list shown.
+    if (const QString problem = SavePeopleNow(); !problem.isEmpty())
+        MessageDlg(QStringLiteral("The import could not be saved yet: %1. Orbilo2 tries again "
+                                  "when it quits.")
+                       .arg(problem),
+                   TMsgDlgType::mtError, mbOK);
     RefillList();
     if (line >= 0) {
         SelectLine(line);

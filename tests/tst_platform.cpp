@@ -7,10 +7,14 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QMutex>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +31,40 @@ protected:
         ++paints;
         if (OnPaint)
             OnPaint();
+    }
+};
+
+// An object that counts the plain events it is sent, on whichever thread it lives. Posted a
+// Batch event, it sends itself that many at once, as an event dispatcher hands out its
+// socket and timer events.
+class EventCounter : public QObject {
+public:
+    static constexpr QEvent::Type Batch = QEvent::Type(QEvent::User + 1);
+    static constexpr int BatchSize = 100'000;
+    std::atomic<int> events = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == Batch) {
+            QEvent one(QEvent::User);
+            for (int i = 0; i < BatchSize; ++i)
+                QCoreApplication::sendEvent(this, &one);
+            return true;
+        }
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++events;
+        return true;
+    }
+};
+
+// A thread with its own event loop, ended and waited for when it goes.
+class WorkerThread : public QThread {
+public:
+    WorkerThread() { start(); }
+    ~WorkerThread() override {
+        quit();
+        wait();
     }
 };
 
@@ -183,6 +221,80 @@ private Q_SLOTS:
         Application->ProcessMessages();
         Application->ProcessMessages();
         QVERIFY(painted);
+    }
+
+    // Events for objects on other threads (Qt Network's) go through the application object
+    // too, on those threads, while this one delivers its own: many of them leave the count of
+    // events being delivered here as it was, and nothing held for good. The count is checked
+    // after each burst: a miscount is a matter of chance, and repaints stop only when it is
+    // off by just the amount that makes every repaint held, so they alone would show it at
+    // times. The repaints are checked every few bursts.
+    void otherThreadsEventsLeaveRepaintsComing() {
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int depth = Application->NotifyDepth();
+        EventCounter onGui;
+        constexpr int Bursts = 30, BatchesPerBurst = 2;
+        for (int burst = 1; burst <= Bursts; ++burst) {
+            // A thread of its own each time: where the system runs it is a matter of chance.
+            EventCounter onWorker;
+            WorkerThread worker; // ended before the object that lived on it goes
+            onWorker.moveToThread(&worker);
+            for (int batch = 0; batch < BatchesPerBurst; ++batch) {
+                QCoreApplication::postEvent(&onWorker, new QEvent(EventCounter::Batch));
+                QCoreApplication::postEvent(&onGui, new QEvent(EventCounter::Batch));
+                window.update();
+                Application->ProcessMessages();
+            }
+            const int sent = BatchesPerBurst * EventCounter::BatchSize;
+            const QDeadlineTimer deadline(10'000);
+            while (onWorker.events < sent && !deadline.hasExpired())
+                Application->ProcessMessages();
+            QCOMPARE(onWorker.events, sent);
+            QCOMPARE(onGui.events, burst * sent);
+            const QString where = u"burst %1"_s.arg(burst);
+            QVERIFY2(Application->NotifyDepth() == depth, qPrintable(where));
+            if (burst % 5 != 0)
+                continue;
+            window.update();
+            QVERIFY2(PaintedThroughProcessMessages(window), qPrintable(where));
+        }
+    }
+
+    // An exception escaping a handler on another thread is shown in the error box as any
+    // other, from this thread: a box is never opened from another. The thread carries on.
+    void otherThreadsExceptionShownHere() {
+        QMutex lock;
+        QStringList shown;
+        QList<QThread*> shownOn;
+        SetMessageDlgHook([&](const QString& text, TMsgDlgType type, TMsgDlgButtons) {
+            const QMutexLocker locked(&lock);
+            shown << (type == TMsgDlgType::mtError ? text : u"not an error box: "_s + text);
+            shownOn << QThread::currentThread();
+            return int(mrOk);
+        });
+        const auto shownCount = [&] {
+            const QMutexLocker locked(&lock);
+            return shown.size();
+        };
+        std::atomic<bool> carriedOn = false;
+        QObject onWorker;
+        WorkerThread worker;
+        onWorker.moveToThread(&worker);
+        QMetaObject::invokeMethod(
+            &onWorker, [] { throw EConvertError(u"'x' is not a valid integer value"_s); },
+            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &onWorker, [] { throw std::runtime_error("plain failure"); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &onWorker, [&] { carriedOn = true; }, Qt::QueuedConnection);
+        QTRY_COMPARE(shownCount(), 2);
+        QTRY_VERIFY(carriedOn);
+        const QMutexLocker locked(&lock);
+        QCOMPARE(shown, QStringList({u"'x' is not a valid integer value"_s, u"plain failure"_s}));
+        QThread* const gui = QCoreApplication::instance()->thread();
+        QCOMPARE(shownOn, QList<QThread*>({gui, gui}));
     }
 
     void titleIsMainWindowTitle() {

@@ -1,22 +1,29 @@
+#include "Application.h"
 #include "Clock.h"
 #include "FollowerOf.h"
 #include "FormatSettings.h"
+#include "GuiTestMain.h"
 #include "StoredValues.h"
 #include "TeamFollowing.h"
 #include "ZoneTestHelpers.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
 #include <QTimer>
+#include <QWidget>
+#include <atomic>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -104,6 +111,59 @@ QStringList PeopleNow() {
 
 const QString Updated = u"updated 16/12/2026 12:03"_s;
 const QString LastUpdated = u" Last updated 16/12/2026 12:03."_s;
+
+// An HttpStub on a thread of its own, as a server elsewhere answers while this thread goes
+// about its own work. Its answers are given on that thread.
+class HttpStubThread : public QThread {
+public:
+    explicit HttpStubThread(std::function<QByteArray(const QByteArray& path)> answer)
+        : answer_(std::move(answer)) {
+        start();
+        listening_.acquire();
+    }
+    ~HttpStubThread() override {
+        quit();
+        wait();
+    }
+    QString Url(const QString& path) const { return url_ + path; }
+
+protected:
+    void run() override {
+        HttpStub server;
+        server.Answer = answer_;
+        url_ = server.Url({});
+        listening_.release();
+        exec();
+    }
+
+private:
+    std::function<QByteArray(const QByteArray& path)> answer_;
+    QString url_;
+    QSemaphore listening_;
+};
+
+// A window that counts its paints, as the main window's clock shows it is alive.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// Sends itself a burst of events each time it is posted one, as this thread's own work (the
+// clock's ticks, the lines' repaints) keeps it delivering events.
+class BusyObject : public QObject {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        QEvent tick(QEvent::Type(QEvent::User + 1));
+        for (int i = 0; i < 5000; ++i)
+            QCoreApplication::sendEvent(this, &tick);
+        return true;
+    }
+};
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -463,7 +523,49 @@ private Q_SLOTS:
                                      "https address can be followed."_s);
         QCOMPARE(PeopleCount, 3);
     }
+
+    // A reading at an address comes through Qt Network, which delivers its events on a thread
+    // of its own while this one delivers its own: readings in a row, this thread busy and
+    // using ProcessMessages meanwhile, leave a window painting (the main window's clock
+    // moving) and the count of events being delivered here as it was. The server answers from
+    // a thread of its own, as a real one does, so that the readings go on while this thread is
+    // busy. A miscount is a matter of chance, and so is where the system runs each thread:
+    // many readings, a check after each, and a new follower and server (new threads) in turn.
+    void readingsLeaveWindowsPainting() {
+        PaintCounter window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BusyObject busy;
+        const int depth = Application->NotifyDepth();
+        constexpr int Rounds = 30, ReadingsPerRound = 10;
+        for (int round = 1; round <= Rounds; ++round) {
+            const HttpStubThread server([](const QByteArray&) { return FirstAnswer; });
+            TTeamFollowing following;
+            StartFollowing(following, server.Url(u"/list"_s));
+            for (int reading = 1; reading <= ReadingsPerRound; ++reading) {
+                const QString where = u"round %1, reading %2"_s.arg(round).arg(reading);
+                QSignalSpy read(&FollowerOf(following), &TTeamFollower::Read);
+                following.UpdateNow();
+                const QDeadlineTimer deadline(5000);
+                while (read.isEmpty() && !deadline.hasExpired()) {
+                    QCoreApplication::postEvent(&busy, new QEvent(QEvent::User));
+                    window.update();
+                    Application->ProcessMessages();
+                }
+                QVERIFY2(!read.isEmpty(), qPrintable(where));
+                QVERIFY2(Application->NotifyDepth() == depth, qPrintable(where));
+            }
+            const int before = window.paints;
+            window.update();
+            const QDeadlineTimer deadline(5000);
+            while (window.paints == before && !deadline.hasExpired())
+                Application->ProcessMessages();
+            QVERIFY2(window.paints > before, qPrintable(u"round %1"_s.arg(round)));
+            QCOMPARE(following.Status(), u"2 people, "_s + Updated);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestTeamFollow)
+// Under the program's application object, which the events of Qt Network's thread go through.
+ORBILO_GUI_TEST_MAIN(TestTeamFollow)
 #include "tst_teamfollow.moc"

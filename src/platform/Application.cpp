@@ -4,7 +4,9 @@
 #include "MessageDlg.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QScopeGuard>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -15,6 +17,11 @@ namespace {
 
 // A screen frame at 60 Hz.
 constexpr qint64 FrameMs = 16;
+
+QString TextOf(const std::exception& error) {
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    return own ? own->Message() : QString::fromUtf8(error.what());
+}
 
 } // namespace
 
@@ -32,6 +39,9 @@ TApplication::~TApplication() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Events for objects on other threads (Qt Network's) come here too, on those threads.
+    if (QThread::currentThread() != thread())
+        return NotifyOnOtherThread(receiver, event);
     if (HoldRepaint(receiver, event))
         return true;
     ++notifyDepth_;
@@ -46,9 +56,25 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+// The counts and the held repaints are the GUI thread's alone, and boxes are shown only from
+// it: an exception escaping on another thread is shown there, by its text (the exception
+// object cannot cross).
+bool TApplication::NotifyOnOtherThread(QObject* receiver, QEvent* event) {
+    QString text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        text = TextOf(error);
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    QMetaObject::invokeMethod(
+        this, [text] { MessageDlg(text, TMsgDlgType::mtError, mbOK); }, Qt::QueuedConnection);
+    return false;
+}
+
 void TApplication::ShowException(const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    MessageDlg(own ? own->Message() : QString::fromUtf8(error.what()), TMsgDlgType::mtError, mbOK);
+    MessageDlg(TextOf(error), TMsgDlgType::mtError, mbOK);
 }
 
 void TApplication::SetTitle(const QString& title) {

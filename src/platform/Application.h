@@ -21,8 +21,14 @@ public:
     ~TApplication() override;
 
     // An exception escaping any handler is shown in an error box; the program carries on.
+    // Events delivered on other threads (Qt Network's) come here too: only those of the GUI
+    // thread are counted and held, and an exception escaping on another thread is shown
+    // from the GUI thread.
     bool notify(QObject* receiver, QEvent* event) override;
     void ShowException(const std::exception& error);
+    // The GUI thread's events being delivered, one inside another: for tests, which check
+    // that it comes back to what it was.
+    int NotifyDepth() const { return notifyDepth_; }
 
     QString Title() const { return title_; }
     void SetTitle(const QString& title);
@@ -58,11 +64,12 @@ protected:
 
 private:
     void SetMinimizedState(bool nowMinimized);
+    bool NotifyOnOtherThread(QObject* receiver, QEvent* event);
     bool HoldRepaint(QObject* receiver, const QEvent* event);
     void AskHeldRepaints();
 
     static constexpr int NoHold = -1;
-    int notifyDepth_ = 0; // events being delivered, one inside another
+    int notifyDepth_ = 0; // the GUI thread's events being delivered, one inside another
     // The depth at which ProcessMessages holds repaints: only those its own pass delivers,
     // so that a loop nested in a handler (a modal box) paints as usual.
     int holdDepth_ = NoHold;

@@ -1,7 +1,8 @@
 #include "TeamFollower.h"
 
+#include "RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QNetworkAccessManager>
@@ -117,19 +118,22 @@ void TTeamFollower::Rewatch() {
 
 void TTeamFollower::ReadFile() {
     Rewatch();
-    const QFileInfo info(source_.Path);
-    if (!info.exists())
+    // Never blocks on what is there: a FIFO or a device is refused before anything is read.
+    const TRegularFile file = ReadRegularFile(source_.Path, MaxTeamFileBytes);
+    switch (file.Status) {
+    case TRegularFile::TStatus::Read:
+        return Report(Parse(source_.Path, {}, file.Bytes), file.Bytes);
+    case TRegularFile::TStatus::Missing:
         return Report(Failed(u"the file does not exist"_s), {});
-    // Only a plain file: a device or a pipe could block or never end.
-    if (!info.isFile())
+    case TRegularFile::TStatus::NotAFile:
         return Report(Failed(u"it is not a file"_s), {});
-    if (info.size() > MaxTeamFileBytes)
+    case TRegularFile::TStatus::TooLarge:
         return Report(Failed(u"the file is larger than 1 MB"_s), {});
-    QFile file(source_.Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Report(Failed(u"the file could not be opened (%1)"_s.arg(file.errorString())), {});
-    const QByteArray bytes = file.read(MaxTeamFileBytes + 1);
-    Report(Parse(source_.Path, {}, bytes), bytes);
+    case TRegularFile::TStatus::NotOpened:
+        return Report(Failed(u"the file could not be opened (%1)"_s.arg(file.Reason)), {});
+    case TRegularFile::TStatus::NotRead:
+        return Report(Failed(u"the file could not be read (%1)"_s.arg(file.Reason)), {});
+    }
 }
 
 TTeamReading TTeamFollower::Parse(const QString& name, const QByteArray& contentType,

@@ -2,7 +2,6 @@
 
 #include "RegularFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QNetworkAccessManager>
@@ -85,8 +84,8 @@ void TTeamFollower::Follow(const QString& source, int everyMinutes) {
         // the old one, or deleted and written again, is seen only there.
         watcher_ = new QFileSystemWatcher(this);
         connect(watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
-                qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+                &TTeamFollower::FolderChanged);
         ReadFile();
     } else {
         Fetch();
@@ -102,18 +101,47 @@ void TTeamFollower::ReadNow() {
         Fetch();
 }
 
+// The folder the file is in, or while that is gone the nearest folder above it that is there.
+QString TTeamFollower::WatchedFolder() const {
+    QString folder = QFileInfo(source_.Path).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
 void TTeamFollower::Rewatch() {
     if (!watcher_)
         return;
+    // A folder deleted and made again is a new folder: while it is gone the one above it is
+    // watched, to see it come back.
+    const QString folder = WatchedFolder();
+    const QStringList folders = watcher_->directories();
+    for (const QString& old : folders)
+        if (old != folder)
+            watcher_->removePath(old);
+    if (!folders.contains(folder) && QFileInfo(folder).isDir())
+        watcher_->addPath(folder);
     // A file replaced by rename is a new file, the watch on the old one of no use: the file is
     // watched afresh at every reading.
-    const QString folder = QFileInfo(source_.Path).absolutePath();
-    if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir())
-        watcher_->addPath(folder);
     if (watcher_->files().contains(source_.Path))
         watcher_->removePath(source_.Path);
     if (QFileInfo::exists(source_.Path))
         watcher_->addPath(source_.Path);
+}
+
+void TTeamFollower::FolderChanged(const QString& folder) {
+    const QString own = QFileInfo(source_.Path).absolutePath();
+    if (folder != own) {
+        // Above a missing folder only its return matters; the file may be in it already.
+        Rewatch();
+        if (!QFileInfo(own).isDir())
+            return;
+    }
+    settle_.start();
 }
 
 void TTeamFollower::ReadFile() {

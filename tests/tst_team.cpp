@@ -1,10 +1,24 @@
 #include "TeamFiles.h"
+#include "TeamImport.h"
 #include "TeamMerge.h"
 #include "TeamSync.h"
+#include "WithinTime.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +122,34 @@ QStringList MarksOf(const std::vector<TPerson>& people) {
         names << (IsTeamPerson(person) ? u"*"_s : QString()) + person.Name;
     return names;
 }
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+}
+
+#ifdef Q_OS_UNIX
+// What is at a path: "nothing", "file", "folder", "FIFO" or "device", or for a link
+// "link to NAME, " and what is at its target.
+QString WhatIsAt(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return u"link to %1, "_s.arg(QFileInfo(info.symLinkTarget()).fileName()) +
+               WhatIsAt(info.symLinkTarget());
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return u"nothing"_s;
+    if (S_ISREG(status.st_mode))
+        return u"file"_s;
+    if (S_ISDIR(status.st_mode))
+        return u"folder"_s;
+    if (S_ISFIFO(status.st_mode))
+        return u"FIFO"_s;
+    return u"device"_s;
+}
+#endif
+
+const QString NotARegularFile = u"it is not a regular file"_s;
 
 } // namespace
 
@@ -639,6 +681,115 @@ private Q_SLOTS:
             twice << PersonShown(person);
         QCOMPARE(twice, after);
     }
+
+    // A team file is read only when it is a regular file, and reading never waits: a FIFO
+    // would hang the import for good, a device might never end.
+    void loadTeamFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem"); // %1 for the path; empty when read
+        const QString notAFile = u"'%1' could not be opened: "_s + NotARegularFile;
+        QTest::newRow("a file") << u"file"_s << QString();
+        QTest::newRow("larger than 1 MB")
+            << u"huge"_s << u"'%1' cannot be used: the file is larger than 1 MB"_s;
+        QTest::newRow("a folder") << u"folder"_s << notAFile;
+#ifdef Q_OS_UNIX
+        QTest::newRow("a FIFO") << u"FIFO"_s << notAFile;
+        QTest::newRow("a link to a device that never ends") << u"zeros"_s << notAFile;
+#endif
+    }
+    void loadTeamFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"team.csv"_s);
+        const QByteArray bytes =
+            kind == u"huge" ? QByteArray(MaxTeamFileBytes + 1, 'x') : "name,zone\nAnna,UTC\n"_ba;
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"FIFO") {
+#ifdef Q_OS_UNIX
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#endif
+        } else if (kind == u"zeros") {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else {
+            WriteFile(path, bytes);
+        }
+
+        TTeamFile file;
+        const auto load = [&] { file = LoadTeamFile(path); };
+#ifdef Q_OS_UNIX
+        QVERIFY2(ReturnsWithin(5000, load, [&] { UnblockFifoReader(path); }),
+                 "reading the file blocked");
+#else
+        load();
+#endif
+        QCOMPARE(file.Problem, QString(problem).replace(u"%1"_s, path));
+        QCOMPARE(file.Bytes, problem.isEmpty() ? bytes : QByteArray());
+    }
+
+#ifdef Q_OS_UNIX
+    // Export makes a file where there is nothing and replaces a regular file, through a link
+    // too, which stays a link. Anything else is left as it was: writing a file in its place
+    // would replace a device node, a FIFO or a folder.
+    void exportReplacesOnlyFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem"); // %1 for the path; empty when written
+        QTest::addColumn<QString>("after");   // what is at the path afterwards
+        const QString notAFile = u"'%1' could not be written: "_s + NotARegularFile;
+        QTest::newRow("nothing") << u"nothing"_s << QString() << u"file"_s;
+        QTest::newRow("a file") << u"file"_s << QString() << u"file"_s;
+        QTest::newRow("a link to a file")
+            << u"link to a file"_s << QString() << u"link to other.csv, file"_s;
+        QTest::newRow("a link to a device")
+            << u"link to a device"_s << notAFile << u"link to null, device"_s;
+        QTest::newRow("a FIFO") << u"FIFO"_s << notAFile << u"FIFO"_s;
+        QTest::newRow("a folder") << u"folder"_s << notAFile << u"folder"_s;
+        // The file would be made wherever the link points.
+        QTest::newRow("a link to nothing")
+            << u"link to nothing"_s << u"'%1' could not be written: it is a link to no file"_s
+            << u"link to absent.csv, nothing"_s;
+    }
+    void exportReplacesOnlyFiles() {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"team.csv"_s);
+        const QString other = dir.filePath(u"other.csv"_s);
+        if (kind == u"file") {
+            WriteFile(path, "name,zone\nOld,UTC\n"_ba);
+        } else if (kind == u"link to a file") {
+            WriteFile(other, "name,zone\nOld,UTC\n"_ba);
+            QVERIFY(QFile::link(other, path));
+        } else if (kind == u"link to a device") {
+            // A node of our own, so that a faulty export run as root harms nothing; without the
+            // right to make one, the system's null device, which only root could replace.
+            QString device = dir.filePath(u"null"_s);
+            const QByteArray node = QFile::encodeName(device);
+            if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                if (::geteuid() == 0)
+                    QSKIP("no device node can be made here, and /dev/null is not risked as root");
+                device = u"/dev/null"_s;
+            }
+            QVERIFY(QFile::link(device, path));
+        } else if (kind == u"FIFO") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"link to nothing") {
+            QVERIFY(QFile::link(dir.filePath(u"absent.csv"_s), path));
+        }
+
+        const std::vector<TPerson> people = Named({u"Anna"_s, u"Bo"_s});
+        QCOMPARE(SaveTeamFile(path, people, OneHourEast), QString(problem).replace(u"%1"_s, path));
+        QTEST(WhatIsAt(path), "after");
+        if (problem.isEmpty()) {
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), WriteTeam(TTeamFormat::Csv, people, OneHourEast));
+        }
+    }
+#endif
 
     void formatByExtension() {
         QCOMPARE(TeamFormatOf(u"/tmp/a.CSV"_s), TTeamFormat::Csv);

@@ -353,6 +353,38 @@ private Q_SLOTS:
     }
 #endif
 
+    // A folder deleted and made again is a new folder, which must be watched afresh: a list
+    // written there is read at once, and so is its next change, long before the next reading
+    // by the clock.
+    void followFileInAFolderMadeAgain_data() {
+        QTest::addColumn<QString>("removed"); // the folder deleted, under the temporary one
+        QTest::addColumn<QString>("folder");  // the list's folder
+        QTest::newRow("its folder") << u"team"_s << u"team"_s;
+        QTest::newRow("the folder above its folder") << u"team"_s << u"team/lists"_s;
+    }
+    void followFileInAFolderMadeAgain() {
+        QFETCH(QString, removed);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(folder + u"/team.csv"_s);
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        Write(path, "name,zone\nAnna,Europe/Oslo\nBo,Asia/Tokyo\n"_ba);
+        TTeamFollowing following;
+        StartFollowing(following, path);
+        QCOMPARE(PeopleNow(), (QStringList{u"Me"_s, u"*Anna"_s, u"*Bo"_s}));
+
+        QVERIFY(QDir(dir.filePath(removed)).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            following.Status(),
+            u"Could not read the team list: the file does not exist."_s + LastUpdated, 5000);
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        QTest::qWait(100); // the folder there a while before the list is
+        Write(path, "name,zone\nCy,UTC\n"_ba);
+        QTRY_COMPARE_WITH_TIMEOUT(PeopleNow(), (QStringList{u"Me"_s, u"*Cy"_s}), 5000);
+        Write(path, "name,zone\nDee,UTC\n"_ba);
+        QTRY_COMPARE_WITH_TIMEOUT(PeopleNow(), (QStringList{u"Me"_s, u"*Dee"_s}), 5000);
+    }
+
     // A list at an address: the first reading gives Anna and Bo, the second what the row says.
     void followAddress_data() {
         QTest::addColumn<QString>("answer");

@@ -1,103 +1,29 @@
 #include "RegFileHive.h"
 
 #include "Exceptions.h"
+#include "RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
-#include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 // Far above any real store, and a bound on what a file that never ends costs.
 constexpr qint64 MaxStoreBytes = 16 << 20;
 
-struct TStoreBytes {
-    enum class Status { Missing, Read, Unreadable } Kind = Status::Missing;
-    QByteArray Data;
-    QString Reason; // why an existing file could not be read
-};
-
-TStoreBytes Unreadable(const QString& reason) {
-    return {TStoreBytes::Status::Unreadable, {}, reason};
-}
-
-QString NotAFileReason() {
-    return QStringLiteral("it is not a regular file");
-}
-
-QString TooLargeReason() {
-    return QStringLiteral("it is larger than %1 MB").arg(MaxStoreBytes >> 20);
-}
-
-// Reads the store only when it is a plain file of a sane size: a FIFO in its place would
-// block the start for good, and a link to a device might never end.
-TStoreBytes ReadStoreBytes(const QString& path) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    int fd = -1;
-    do
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? TStoreBytes{}
-                                                   : Unreadable(qt_error_string(errno));
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return Unreadable(qt_error_string(errno));
-    if (!S_ISREG(status.st_mode))
-        return Unreadable(NotAFileReason());
-    if (status.st_size > MaxStoreBytes)
-        return Unreadable(TooLargeReason());
-    // The file may still grow while it is read: the bound holds for the bytes read.
-    QByteArray data(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype used = 0;
-    for (;;) {
-        if (used == data.size()) {
-            if (used > MaxStoreBytes)
-                return Unreadable(TooLargeReason());
-            data.resize(std::min<qsizetype>(used * 2, MaxStoreBytes + 1));
-        }
-        const ssize_t got = ::read(fd, data.data() + used, size_t(data.size() - used));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Unreadable(qt_error_string(errno));
-        if (got == 0)
-            break;
-        used += got;
+// Why a store that is there could not be read.
+QString UnreadableReason(const TRegularFile& file) {
+    switch (file.Status) {
+    case TRegularFile::TStatus::NotAFile:
+        return QStringLiteral("it is not a regular file");
+    case TRegularFile::TStatus::TooLarge:
+        return QStringLiteral("it is larger than %1 MB").arg(MaxStoreBytes >> 20);
+    default:
+        return file.Reason;
     }
-    data.truncate(used);
-    return {TStoreBytes::Status::Read, data, {}};
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    if (!info.isFile())
-        return Unreadable(NotAFileReason());
-    if (info.size() > MaxStoreBytes)
-        return Unreadable(TooLargeReason());
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return Unreadable(in.errorString());
-    const QByteArray data = in.read(MaxStoreBytes + 1);
-    if (in.error() != QFileDevice::NoError)
-        return Unreadable(in.errorString());
-    if (data.size() > MaxStoreBytes)
-        return Unreadable(TooLargeReason());
-    return {TStoreBytes::Status::Read, data, {}};
-#endif
 }
 
 // A free name beside the store for a file we could not read, so that nothing overwrites it.
@@ -130,17 +56,19 @@ void TRegFileHive::Load() {
     if (file_)
         return;
     file_ = std::make_unique<TRegFile>();
-    const TStoreBytes stored = ReadStoreBytes(path_);
-    if (stored.Kind == TStoreBytes::Status::Missing)
+    // Only a plain file of a sane size: a FIFO in its place would block the start for good,
+    // and a link to a device might never end.
+    const TRegularFile stored = ReadRegularFile(path_, MaxStoreBytes);
+    if (stored.Status == TRegularFile::TStatus::Missing)
         return;
-    if (stored.Kind == TStoreBytes::Status::Unreadable) {
+    if (stored.Status != TRegularFile::TStatus::Read) {
         writable_ = false;
         problem_ = QStringLiteral("The settings file \"%1\" could not be read (%2). Orbilo2 "
                                   "starts with its defaults and will not save over it.")
-                       .arg(path_, stored.Reason);
+                       .arg(path_, UnreadableReason(stored));
         return;
     }
-    const QByteArray& data = stored.Data;
+    const QByteArray& data = stored.Bytes;
 
     QString reason;
     if (std::optional<TRegFile> parsed = TRegFile::FromBytes(data, &reason)) {

@@ -1,6 +1,8 @@
 #include "TeamImport.h"
 
-#include <QFile>
+#include "RegularFile.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -8,6 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray ImportWord = "import "_ba;
+const QString NotARegularFileText = u"it is not a regular file"_s;
 
 // The name a format travels under in a request.
 QByteArray FormatWord(TTeamFormat format) {
@@ -40,19 +43,26 @@ TTeamFile LoadTeamFile(const QString& path) {
         return file;
     }
     file.Format = *format;
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        file.Problem = u"'%1' could not be opened: %2"_s.arg(path, source.errorString());
-        return file;
-    }
-    // One byte past the limit is enough to tell a file too large, however large it is.
-    file.Bytes = source.read(MaxTeamFileBytes + 1);
-    if (source.error() != QFileDevice::NoError) {
-        file.Problem = u"'%1' could not be read: %2"_s.arg(path, source.errorString());
-        file.Bytes.clear();
-    } else if (const QString refusal = TeamSizeRefusal(file.Bytes); !refusal.isEmpty()) {
-        file.Problem = TeamFileRefusedText(path, refusal);
-        file.Bytes.clear();
+    // Only a regular file is read: a FIFO would block the import for good, a device might
+    // never end.
+    TRegularFile read = ReadRegularFile(path, MaxTeamFileBytes);
+    switch (read.Status) {
+    case TRegularFile::TStatus::Read:
+        file.Bytes = std::move(read.Bytes);
+        break;
+    case TRegularFile::TStatus::Missing:
+    case TRegularFile::TStatus::NotOpened:
+        file.Problem = u"'%1' could not be opened: %2"_s.arg(path, read.Reason);
+        break;
+    case TRegularFile::TStatus::NotAFile:
+        file.Problem = u"'%1' could not be opened: %2"_s.arg(path, NotARegularFileText);
+        break;
+    case TRegularFile::TStatus::TooLarge:
+        file.Problem = TeamFileRefusedText(path, u"the file is larger than 1 MB"_s);
+        break;
+    case TRegularFile::TStatus::NotRead:
+        file.Problem = u"'%1' could not be read: %2"_s.arg(path, read.Reason);
+        break;
     }
     return file;
 }
@@ -62,8 +72,17 @@ QString SaveTeamFile(const QString& path, const std::vector<TPerson>& people,
     const std::optional<TTeamFormat> format = TeamFormatOf(path);
     if (!format)
         return UnknownTeamFormatText(path);
+    const QFileInfo info(path);
+    // A link is written through, to the file it names, and stays a link. A link to nothing is
+    // refused: the file would be made wherever the link happens to point.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
+    if (target.isEmpty())
+        return u"'%1' could not be written: it is a link to no file"_s.arg(path);
+    // Only a regular file is replaced: a device, a FIFO or a folder stays as it is.
+    if (info.exists() && !info.isFile())
+        return u"'%1' could not be written: %2"_s.arg(path, NotARegularFileText);
     const QByteArray bytes = WriteTeam(*format, people, clock);
-    QSaveFile file(path);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return u"'%1' could not be written: %2"_s.arg(path, file.errorString());
     return {};

@@ -15,8 +15,8 @@
 // copy of the program as one request.
 
 // A team file read whole, or why it could not be: its name ends in no known extension, it
-// cannot be opened or read, or it is larger than MaxTeamFileBytes. Problem is empty when
-// Format and Bytes are set.
+// cannot be opened or read, it is no regular file (a FIFO, a folder, a device), or it is
+// larger than MaxTeamFileBytes. Problem is empty when Format and Bytes are set.
 struct TTeamFile {
     TTeamFormat Format = TTeamFormat::Csv;
     QByteArray Bytes;
@@ -30,7 +30,8 @@ QString TeamFileRefusedText(const QString& path, const QString& reason);
 QString UnknownTeamFormatText(const QString& path);
 
 // Writes the people to the file in the format its extension names, whole or not at all (a
-// failed write leaves the file as it was). Empty when written, else why not.
+// failed write leaves the file as it was). Only a regular file, or nothing, is written over;
+// a link is written through to its file and stays. Empty when written, else why not.
 QString SaveTeamFile(const QString& path, const std::vector<TPerson>& people,
                      const TClockReading& clock);
 

@@ -1,7 +1,7 @@
 #include "TeamFollower.h"
 
-#include <QDir>
-#include <QFile>
+#include "RegularFile.h"
+
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QNetworkAccessManager>
@@ -84,8 +84,8 @@ void TTeamFollower::Follow(const QString& source, int everyMinutes) {
         // the old one, or deleted and written again, is seen only there.
         watcher_ = new QFileSystemWatcher(this);
         connect(watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, &settle_,
-                qOverload<>(&QTimer::start));
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+                &TTeamFollower::FolderChanged);
         ReadFile();
     } else {
         Fetch();
@@ -101,35 +101,67 @@ void TTeamFollower::ReadNow() {
         Fetch();
 }
 
+// The folder the file is in, or while that is gone the nearest folder above it that is there.
+QString TTeamFollower::WatchedFolder() const {
+    QString folder = QFileInfo(source_.Path).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
 void TTeamFollower::Rewatch() {
     if (!watcher_)
         return;
+    // A folder deleted and made again is a new folder: while it is gone the one above it is
+    // watched, to see it come back.
+    const QString folder = WatchedFolder();
+    const QStringList folders = watcher_->directories();
+    for (const QString& old : folders)
+        if (old != folder)
+            watcher_->removePath(old);
+    if (!folders.contains(folder) && QFileInfo(folder).isDir())
+        watcher_->addPath(folder);
     // A file replaced by rename is a new file, the watch on the old one of no use: the file is
     // watched afresh at every reading.
-    const QString folder = QFileInfo(source_.Path).absolutePath();
-    if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir())
-        watcher_->addPath(folder);
     if (watcher_->files().contains(source_.Path))
         watcher_->removePath(source_.Path);
     if (QFileInfo::exists(source_.Path))
         watcher_->addPath(source_.Path);
 }
 
+void TTeamFollower::FolderChanged(const QString& folder) {
+    const QString own = QFileInfo(source_.Path).absolutePath();
+    if (folder != own) {
+        // Above a missing folder only its return matters; the file may be in it already.
+        Rewatch();
+        if (!QFileInfo(own).isDir())
+            return;
+    }
+    settle_.start();
+}
+
 void TTeamFollower::ReadFile() {
     Rewatch();
-    const QFileInfo info(source_.Path);
-    if (!info.exists())
+    // Never blocks on what is there: a FIFO or a device is refused before anything is read.
+    const TRegularFile file = ReadRegularFile(source_.Path, MaxTeamFileBytes);
+    switch (file.Status) {
+    case TRegularFile::TStatus::Read:
+        return Report(Parse(source_.Path, {}, file.Bytes), file.Bytes);
+    case TRegularFile::TStatus::Missing:
         return Report(Failed(u"the file does not exist"_s), {});
-    // Only a plain file: a device or a pipe could block or never end.
-    if (!info.isFile())
+    case TRegularFile::TStatus::NotAFile:
         return Report(Failed(u"it is not a file"_s), {});
-    if (info.size() > MaxTeamFileBytes)
+    case TRegularFile::TStatus::TooLarge:
         return Report(Failed(u"the file is larger than 1 MB"_s), {});
-    QFile file(source_.Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Report(Failed(u"the file could not be opened (%1)"_s.arg(file.errorString())), {});
-    const QByteArray bytes = file.read(MaxTeamFileBytes + 1);
-    Report(Parse(source_.Path, {}, bytes), bytes);
+    case TRegularFile::TStatus::NotOpened:
+        return Report(Failed(u"the file could not be opened (%1)"_s.arg(file.Reason)), {});
+    case TRegularFile::TStatus::NotRead:
+        return Report(Failed(u"the file could not be read (%1)"_s.arg(file.Reason)), {});
+    }
 }
 
 TTeamReading TTeamFollower::Parse(const QString& name, const QByteArray& contentType,

@@ -45,7 +45,9 @@ private:
     void Fetch();
     void FetchRedirected(const QUrl& url);
     void FetchFinished();
+    QString WatchedFolder() const;
     void Rewatch();
+    void FolderChanged(const QString& folder);
     void Report(TTeamReading reading, const QByteArray& bytes);
     TTeamReading Parse(const QString& name, const QByteArray& contentType,
                        const QByteArray& bytes) const;

@@ -16,7 +16,10 @@ jobs="${JOBS:-2}"
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
 
-packages="g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev-tools dpkg-dev cmake"
+# qt6-base-dev holds the Linux Qt's CMake packages (Qt6HostInfo, Qt6CoreTools, ...) that the
+# configure step finds the host tools through. The list names no kit: changing it rebuilds
+# nothing.
+packages="g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev cmake"
 missing=$(for p in $packages; do dpkg -s "$p" >/dev/null 2>&1 || echo "$p"; done)
 if [ -n "$missing" ] && [ "${1:-}" != --cached ]; then
     $sudo apt-get update

@@ -1,3 +1,4 @@
+#include "LocalChannel.h"
 #include "LockFile.h"
 #include "StoreFixture.h"
 
@@ -5,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <memory>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,11 +59,40 @@ class TestSingleInstance : public QObject {
                    QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
     }
 
+    // Root passes every file mode: where a test needs one to hold, the program runs as nobody
+    // then, on files handed to nobody.
+    static constexpr uid_t Nobody = 65534;
+    bool asNobody_ = false;
+
+    void RunAsNobody() { asNobody_ = geteuid() == 0; }
+    void HandToProgram(const QString& path) const {
+        if (!asNobody_)
+            return;
+        QVERIFY(lchown(Encoded(path).constData(), Nobody, Nobody) == 0);
+        QDirIterator inside(path,
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (inside.hasNext())
+            QVERIFY(lchown(Encoded(inside.next()).constData(), Nobody, Nobody) == 0);
+    }
+    void Launch(QProcess& program, const QProcessEnvironment& env,
+                const QStringList& arguments = {}) const {
+        program.setProcessEnvironment(env);
+        if (asNobody_)
+            program.start(u"setpriv"_s,
+                          QStringList{u"--reuid=%1"_s.arg(Nobody), u"--regid=%1"_s.arg(Nobody),
+                                      u"--clear-groups"_s, QStringLiteral(ORBILO2_BINARY)} +
+                              arguments);
+        else
+            program.start(QStringLiteral(ORBILO2_BINARY), arguments);
+    }
+
+    static QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
     // Starts the program on store and waits until it runs with its window up.
     void Start(QProcess& program, const StoreFixture& store) { Start(program, Environment(store)); }
-    static void Start(QProcess& program, const QProcessEnvironment& env) {
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(ORBILO2_BINARY), {});
+    void Start(QProcess& program, const QProcessEnvironment& env) {
+        Launch(program, env);
         QVERIFY(program.waitForStarted());
         QTest::qWait(1500);
         QCOMPARE(program.state(), QProcess::Running);
@@ -68,10 +100,9 @@ class TestSingleInstance : public QObject {
 
     // A second start on the store: it ends at once with status 0 and says nothing.
     void StartSecond(const StoreFixture& store) { StartSecond(Environment(store)); }
-    static void StartSecond(const QProcessEnvironment& env) {
+    void StartSecond(const QProcessEnvironment& env) {
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(QStringLiteral(ORBILO2_BINARY), {});
+        Launch(second, env);
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -85,6 +116,8 @@ class TestSingleInstance : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { asNobody_ = false; }
+
     void secondStartBringsTheFirstForward_data() {
         QTest::addColumn<bool>("hidden");
         QTest::newRow("minimised to the tray") << true;
@@ -117,13 +150,13 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
         auto running = std::make_unique<TLockFile>(path);
-        QVERIFY(running->TryLock());
-        QVERIFY(running->TryLock());
+        QCOMPARE(running->TryLock(), TLockState::Held);
+        QCOMPARE(running->TryLock(), TLockState::Held);
         TLockFile later(path);
-        QVERIFY(!later.TryLock());
+        QCOMPARE(later.TryLock(), TLockState::HeldByOther);
         running.reset();
         QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(later.TryLock());
+        QCOMPARE(later.TryLock(), TLockState::Held);
     }
 
     // A folder where the lock belongs is not a lock to take over nor a reason to run
@@ -133,7 +166,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
         QVERIFY(QDir().mkdir(path));
         TLockFile lock(path);
-        QVERIFY(!lock.TryLock());
+        QCOMPARE(lock.TryLock(), TLockState::HeldByOther);
         QVERIFY(QFileInfo(path).isDir());
     }
 
@@ -146,10 +179,10 @@ private Q_SLOTS:
             QLockFile earlier(path);
             QVERIFY(earlier.tryLock(0));
             TLockFile ours(path);
-            QVERIFY(!ours.TryLock());
+            QCOMPARE(ours.TryLock(), TLockState::HeldByOther);
         }
         TLockFile ours(path);
-        QVERIFY(ours.TryLock());
+        QCOMPARE(ours.TryLock(), TLockState::Held);
         QLockFile earlier(path);
         earlier.setStaleLockTime(0);
         QVERIFY(!earlier.tryLock(0));
@@ -159,6 +192,75 @@ private Q_SLOTS:
         QString program;
         QVERIFY(earlier.getLockInfo(&pid, &host, &program));
         QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
+
+    // A lock file we may only read still locks; in a folder we may not write, where no lock
+    // can be had, the copy that answers on the channel is the running one. Either way a
+    // second start brings the first forward and ends, the first's socket stays, and an
+    // import is the first's to save, not written behind its back.
+    void lockThatCannotBeWrittenStillKeepsOneCopy_data() {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("lock file we may only read") << true;
+        QTest::newRow("folder we may not write") << false;
+    }
+    void lockThatCannotBeWrittenStillKeepsOneCopy() {
+        QFETCH(bool, lockFileThere);
+        RunAsNobody();
+        StoreFixture store;
+        store.WriteProgramKey(Store(true));
+        const QString storeFolder = QFileInfo(store.Path()).path();
+        const QString lockPath = store.Path() + u".lock"_s;
+        if (lockFileThere) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        QTemporaryDir programRuntime;
+        QProcessEnvironment env = store.ProgramEnvironment();
+        env.insert(u"XDG_RUNTIME_DIR"_s, programRuntime.path());
+        QTemporaryDir importFolder;
+        const QString importPath = importFolder.filePath(u"people.csv"_s);
+        QFile importFile(importPath);
+        QVERIFY(importFile.open(QIODevice::WriteOnly));
+        importFile.write("name,location,offset\nZoe,Accra,+00:00\n");
+        importFile.close();
+        HandToProgram(programRuntime.path());
+        HandToProgram(importFolder.path());
+        HandToProgram(QFileInfo(storeFolder).path());
+        if (lockFileThere)
+            QVERIFY(chmod(Encoded(lockPath).constData(), 0400) == 0);
+        else
+            QVERIFY(chmod(Encoded(storeFolder).constData(), 0500) == 0);
+
+        QProcess first;
+        Start(first, env);
+        const QStringList sockets = QDir(programRuntime.path()).entryList(QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        struct stat before {};
+        QCOMPARE(lstat(Encoded(programRuntime.filePath(sockets.first())).constData(), &before), 0);
+        if (lockFileThere) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QCOMPARE(flock(lock.handle(), LOCK_EX | LOCK_NB), -1);
+        }
+        StartSecond(env);
+        QCOMPARE(first.state(), QProcess::Running);
+        struct stat after {};
+        QCOMPARE(lstat(Encoded(programRuntime.filePath(sockets.first())).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        const QString unchanged = store.ReadFile();
+        QProcess import;
+        Launch(import, env, {u"--import"_s, importPath});
+        QVERIFY(import.waitForFinished(10000));
+        QCOMPARE(import.readAllStandardError(), QByteArray());
+        QCOMPARE(import.exitCode(), 0);
+        QCOMPARE(store.ReadFile(), unchanged);
+
+        // The first copy saves where it may.
+        QVERIFY(chmod(Encoded(storeFolder).constData(), 0700) == 0);
+        End(first);
+        const QString saved = store.ReadFile();
+        QVERIFY2(saved.contains(u"\"Hidden\"=dword:00000000"_s), qPrintable(saved));
+        QVERIFY(saved.contains(u"\"Name2\"=\"Zoe\""_s));
     }
 
     // A copy killed outright leaves its lock and socket behind; the next start takes both

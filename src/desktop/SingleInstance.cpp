@@ -96,19 +96,12 @@ QString TSingleInstance::SocketName(QString* problem) const {
 #endif
 }
 
-bool TSingleInstance::TakeLock() {
-    QDir().mkpath(QFileInfo(storePath_).absolutePath());
-    return lock_.TryLock();
-}
-
-bool TSingleInstance::BecomeFirst() {
-    if (!TakeLock())
-        return false;
-    // With the lock held (or no lock possible in an unwritable folder, where the program
-    // still runs), a socket left by a copy that crashed is ours to replace.
+TLocalServer::TListenResult TSingleInstance::Listen() {
+    if (server_)
+        return TLocalServer::TListenResult::Listening;
     const QString name = SocketName(&listenProblem_);
     if (name.isEmpty())
-        return true;
+        return TLocalServer::TListenResult::Failed;
     server_ = std::make_unique<TLocalServer>(
         MaxRequestBytes, [this](const TLocalMessage& request) -> std::optional<TLocalMessage> {
             if (request == ShowRequest)
@@ -118,9 +111,42 @@ bool TSingleInstance::BecomeFirst() {
             const QByteArray answer = OnRequest(request.Body).left(MaxAnswerBytes);
             return TLocalMessage{AnswerWord + QByteArray::number(answer.size()), answer};
         });
-    if (!server_->Listen(name, &listenProblem_))
+    const TLocalServer::TListenResult result = server_->Listen(name, &listenProblem_);
+    if (result != TLocalServer::TListenResult::Listening)
         server_.reset();
-    return true;
+    return result;
+}
+
+TLockState TSingleInstance::LockStore() {
+    listenProblem_.clear();
+    QDir().mkpath(QFileInfo(storePath_).absolutePath());
+    const TLockState lock = lock_.TryLock();
+    if (lock != TLockState::Unavailable)
+        return lock;
+    // Without a lock the channel is one: only one process listens on it at a time.
+    switch (Listen()) {
+    case TLocalServer::TListenResult::Listening:
+        return TLockState::Held;
+    case TLocalServer::TListenResult::Taken:
+        return TLockState::HeldByOther;
+    case TLocalServer::TListenResult::Failed:
+        break;
+    }
+    return TLockState::Unavailable;
+}
+
+bool TSingleInstance::BecomeFirst() {
+    switch (LockStore()) {
+    case TLockState::HeldByOther:
+        return false;
+    case TLockState::Unavailable:
+        return true;
+    case TLockState::Held:
+        break;
+    }
+    // With the lock held, a socket left by a copy that crashed is ours to replace; one whose
+    // copy still answers is not, and that copy is asked instead.
+    return Listen() != TLocalServer::TListenResult::Taken;
 }
 
 std::optional<TLocalMessage> TSingleInstance::Ask(const TLocalMessage& request,

@@ -14,10 +14,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +93,35 @@ class TestSingleInstance : public QObject {
     }
 
     static QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+    // A plain local socket that never blocks, closed when it goes out of scope.
+    struct TSocket {
+        int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        TSocket() = default;
+        TSocket(const TSocket&) = delete;
+        TSocket& operator=(const TSocket&) = delete;
+        ~TSocket() {
+            if (Fd >= 0)
+                close(Fd);
+        }
+        bool Connect(const QString& path) const {
+            const sockaddr_un address = Address(path);
+            return ::connect(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        }
+        // Listens without ever taking a connection, with room for one waiting.
+        bool Listen(const QString& path) const {
+            const sockaddr_un address = Address(path);
+            return bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                   listen(Fd, 0) == 0;
+        }
+        static sockaddr_un Address(const QString& path) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = Encoded(path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            return address;
+        }
+    };
 
     // Starts the program on store and waits until it runs with its window up.
     void Start(QProcess& program, const StoreFixture& store) { Start(program, Environment(store)); }
@@ -476,6 +510,43 @@ private Q_SLOTS:
         QCOMPARE(peer.readAll(), QByteArray());
         StartSecond(store);
         End(first);
+    }
+
+    // A copy that has stopped (in a debugger, or by SIGSTOP) takes in nothing more: a request
+    // bigger than the socket's buffers, or a connection beyond those it has room for, gives
+    // up at the deadline all the same.
+    void stoppedCopyHoldsAnAskerOnlyUntilTheDeadline_data() {
+        QTest::addColumn<qsizetype>("bodyBytes");
+        QTest::addColumn<bool>("noRoom");
+        QTest::newRow("request bigger than the buffers") << qsizetype(1 << 20) << false;
+        QTest::newRow("no room for one more connection") << qsizetype(0) << true;
+    }
+    void stoppedCopyHoldsAnAskerOnlyUntilTheDeadline() {
+        QFETCH(qsizetype, bodyBytes);
+        QFETCH(bool, noRoom);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"socket"_s);
+        auto stopped = std::make_unique<TSocket>();
+        QVERIFY(stopped->Listen(path));
+        // Connections the stopped copy never takes, until it has no room for one more.
+        std::vector<std::unique_ptr<TSocket>> waiting;
+        for (bool room = noRoom; room; room = waiting.back()->Connect(path)) {
+            waiting.push_back(std::make_unique<TSocket>());
+            QVERIFY(waiting.size() < 100);
+        }
+
+        constexpr int WaitMs = 500;
+        const TLocalMessage request{"ask " + QByteArray::number(bodyBytes),
+                                    QByteArray(bodyBytes, 'x')};
+        auto asked = std::async(std::launch::async, [&] {
+            return AskLocalServer(path, request, 0, QDeadlineTimer(WaitMs));
+        });
+        const bool inTime =
+            asked.wait_for(std::chrono::milliseconds(WaitMs + 2000)) == std::future_status::ready;
+        // An asker still stuck is let go when the listener goes.
+        stopped.reset();
+        QVERIFY(inTime);
+        QVERIFY(!asked.get());
     }
 };
 

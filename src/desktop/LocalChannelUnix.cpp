@@ -80,6 +80,7 @@ bool WaitFor(int fd, short events, QDeadlineTimer deadline) {
     }
 }
 
+// Writes all the bytes to a socket that never blocks, waiting for room until the deadline.
 bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
     while (!bytes.isEmpty()) {
         const ssize_t written = send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
@@ -210,9 +211,12 @@ std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMes
     const std::optional<sockaddr_un> address = AddressOf(name);
     if (!address)
         return std::nullopt;
+    // The socket never blocks, so a copy that stopped reading or answering holds us up only
+    // until the deadline.
     std::unique_ptr<TFd> connection;
     for (;;) {
-        connection = std::make_unique<TFd>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        connection =
+            std::make_unique<TFd>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (connection->Get() < 0)
             return std::nullopt;
         if (::connect(connection->Get(), reinterpret_cast<const sockaddr*>(&*address),

@@ -548,6 +548,41 @@ private Q_SLOTS:
         QVERIFY(inTime);
         QVERIFY(!asked.get());
     }
+
+    // A request is carried out only for a sender still waiting for the answer: one that gave
+    // up has told its user that nothing was done, so its request is dropped, even one that
+    // arrived whole.
+    void requestOfASenderThatLeftIsDropped_data() {
+        QTest::addColumn<bool>("senderWaits");
+        QTest::newRow("sender waits") << true;
+        QTest::newRow("sender gone") << false;
+    }
+    void requestOfASenderThatLeftIsDropped() {
+        QFETCH(bool, senderWaits);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"socket"_s);
+        int answered = 0;
+        TLocalServer server(16, [&answered](const TLocalMessage&) {
+            ++answered;
+            return std::optional<TLocalMessage>({"done", {}});
+        });
+        QString problem;
+        QCOMPARE(server.Listen(path, &problem), TLocalServer::TListenResult::Listening);
+        QLocalSocket sender;
+        sender.connectToServer(path);
+        QVERIFY(sender.waitForConnected(1000));
+        sender.write(TLocalMessage{"ask 3", "abc"}.Bytes());
+        QVERIFY(sender.waitForBytesWritten(1000));
+        if (!senderWaits) {
+            sender.abort();
+            QTest::qWait(500);
+            QCOMPARE(answered, 0);
+            return;
+        }
+        QTRY_COMPARE(answered, 1);
+        QTRY_COMPARE(sender.bytesAvailable(), qint64(5));
+        QCOMPARE(sender.readAll(), QByteArray("done\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

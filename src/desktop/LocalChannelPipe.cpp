@@ -62,6 +62,9 @@ TLocalServer::TListenResult TLocalServer::Listen(const QString& name, QString* p
                     return socket->abort();
                 if (!reader->Done())
                     return;
+                // A sender that gave up has told its user that nothing was done: nor is it now.
+                if (socket->state() != QLocalSocket::ConnectedState)
+                    return socket->abort();
                 const std::optional<TLocalMessage> answer = answerer_(reader->Message());
                 if (!answer)
                     return socket->abort();

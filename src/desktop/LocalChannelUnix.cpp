@@ -94,6 +94,14 @@ bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
     return true;
 }
 
+// Whether the peer has closed its end. Copies never close only their sending side: one that
+// has, gave up waiting for the answer.
+bool PeerHasLeft(int fd) {
+    char next = 0;
+    const ssize_t got = recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 // Whether the socket file at the address was left by a process that is gone: nothing takes a
 // connection there. A listener that cannot take one more right now is still alive.
 bool LeftBehind(const sockaddr_un& address) {
@@ -130,6 +138,9 @@ private:
         if (!reader_.Done())
             return;
         notifier_.setEnabled(false);
+        // A sender that gave up has told its user that nothing was done: nor is it now.
+        if (PeerHasLeft(fd_.Get()))
+            return End();
         if (const std::optional<TLocalMessage> answer = answerer_(reader_.Message()))
             WriteAll(fd_.Get(), answer->Bytes(), QDeadlineTimer(TLocalServer::RequestWaitMs));
         End();

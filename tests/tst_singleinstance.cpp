@@ -441,42 +441,86 @@ private Q_SLOTS:
         QVERIFY(store.ReadFile().contains(u"\"Hidden\"=dword:00000000"_s));
     }
 
-    // Without XDG_RUNTIME_DIR the sockets go to a folder of ours, made private; one that is
-    // open to others (made by someone else first) is not used, and the start says so.
+    // Without XDG_RUNTIME_DIR the sockets go to a folder of ours in the temporary folder, made
+    // private. One that somebody made there first (another user's, a link, one open to
+    // others), or too deep a temporary folder for a socket's name, is passed over for a
+    // private folder in the user's cache folder; only when that one will not do either does
+    // the start end, saying why.
     void ownRuntimeFolder_data() {
-        QTest::addColumn<bool>("openToOthers");
-        QTest::newRow("made by the program") << false;
-        QTest::newRow("made open to others first") << true;
+        QTest::addColumn<QString>("madeFirst");
+        QTest::addColumn<bool>("deepTemp");
+        QTest::addColumn<bool>("cacheOpenToOthers");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("made by the program") << QString() << false << false << u"temp"_s;
+        QTest::newRow("another user's made first")
+            << u"another user's"_s << false << false << u"cache"_s;
+        QTest::newRow("a link made first") << u"link"_s << false << false << u"cache"_s;
+        QTest::newRow("made open to others first") << u"open"_s << false << false << u"cache"_s;
+        QTest::newRow("temporary folder too deep for a socket")
+            << QString() << true << false << u"cache"_s;
+        QTest::newRow("no private folder anywhere") << u"open"_s << false << true << QString();
     }
     void ownRuntimeFolder() {
-        QFETCH(bool, openToOthers);
+        QFETCH(QString, madeFirst);
+        QFETCH(bool, deepTemp);
+        QFETCH(bool, cacheOpenToOthers);
+        QFETCH(QString, used);
         StoreFixture store;
         store.WriteProgramKey(Store(false));
         QTemporaryDir shared;
+        QTemporaryDir cache;
+        QTemporaryDir linked;
+        const QString temp = deepTemp ? shared.filePath(QString(80, u'd')) : shared.path();
+        QVERIFY(QDir().mkpath(temp));
         QProcessEnvironment env = store.ProgramEnvironment();
         env.remove(u"XDG_RUNTIME_DIR"_s);
-        env.insert(u"TMPDIR"_s, shared.path());
-        const QString folder = shared.path() + u"/orbilo2-"_s + QString::number(getuid());
-        if (openToOthers) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        env.insert(u"TMPDIR"_s, temp);
+        env.insert(u"XDG_CACHE_HOME"_s, cache.path());
+        const QString tempFolder = temp + u"/orbilo2-"_s + QString::number(getuid());
+        const QString cacheFolder = cache.filePath(u"orbilo2"_s);
+        if (madeFirst == u"link") {
+            QVERIFY(QFile::link(linked.path(), tempFolder));
+        } else if (!madeFirst.isEmpty()) {
+            QVERIFY(QDir().mkdir(tempFolder));
+            QVERIFY(chmod(Encoded(tempFolder).constData(), madeFirst == u"open" ? 0777 : 0700) ==
+                    0);
+        }
+        if (madeFirst == u"another user's") {
+            if (geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(lchown(Encoded(tempFolder).constData(), Nobody, Nobody) == 0);
+        }
+        if (cacheOpenToOthers) {
+            QVERIFY(QDir().mkdir(cacheFolder));
+            QVERIFY(chmod(Encoded(cacheFolder).constData(), 0777) == 0);
+        }
+        const auto isEmpty = [](const QString& folder) {
+            return QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot);
+        };
+
+        if (used.isEmpty()) {
             QProcess first;
             first.setProcessEnvironment(env);
             first.start(QStringLiteral(ORBILO2_BINARY), {});
             QVERIFY(first.waitForFinished(10000));
             QCOMPARE(first.exitCode(), 1);
             const QString error = QString::fromLocal8Bit(first.readAllStandardError());
-            QVERIFY2(error.contains(folder), qPrintable(error));
-            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                         QDir::NoDotAndDotDot));
+            QVERIFY2(error.contains(tempFolder) && error.contains(cacheFolder), qPrintable(error));
+            QVERIFY(isEmpty(tempFolder));
+            QVERIFY(isEmpty(cacheFolder));
             return;
         }
         QProcess first;
         Start(first, env);
+        const QString folder = used == u"temp" ? tempFolder : cacheFolder;
         struct stat info {};
-        QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(lstat(Encoded(folder).constData(), &info), 0);
         QVERIFY(S_ISDIR(info.st_mode));
         QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(QDir(folder).entryList(QDir::System).size(), 1);
+        if (!madeFirst.isEmpty())
+            QVERIFY(isEmpty(tempFolder));
         StartSecond(env);
         End(first);
     }

@@ -58,9 +58,10 @@ public:
     // side by side.
     static QString ServerName(const QString& storePath);
     // Where the sockets live: $XDG_RUNTIME_DIR when it is a private folder of this user's,
-    // else a folder of ours in the temporary folder, made private (0700). Nothing, with the
-    // reason, when that one is somebody else's or open to others. Empty where local sockets
-    // are not files.
+    // else a folder of ours in the temporary folder, else one in the user's cache folder,
+    // each made private (0700). A folder that is somebody else's, open to others, a link, or
+    // too long a path for a socket is passed over. Nothing, with the reasons, when none is
+    // left. Empty where local sockets are not files.
     static std::optional<QString> RuntimeFolder(QString* problem);
 
 private:

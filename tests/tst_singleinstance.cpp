@@ -1,3 +1,4 @@
+#include "LocalChannel.h"
 #include "LockFile.h"
 #include "StoreFixture.h"
 
@@ -5,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,9 +14,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -56,11 +64,69 @@ class TestSingleInstance : public QObject {
                    QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
     }
 
+    // Root passes every file mode: where a test needs one to hold, the program runs as nobody
+    // then, on files handed to nobody.
+    static constexpr uid_t Nobody = 65534;
+    bool asNobody_ = false;
+
+    void RunAsNobody() { asNobody_ = geteuid() == 0; }
+    void HandToProgram(const QString& path) const {
+        if (!asNobody_)
+            return;
+        QVERIFY(lchown(Encoded(path).constData(), Nobody, Nobody) == 0);
+        QDirIterator inside(path,
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        while (inside.hasNext())
+            QVERIFY(lchown(Encoded(inside.next()).constData(), Nobody, Nobody) == 0);
+    }
+    void Launch(QProcess& program, const QProcessEnvironment& env,
+                const QStringList& arguments = {}) const {
+        program.setProcessEnvironment(env);
+        if (asNobody_)
+            program.start(u"setpriv"_s,
+                          QStringList{u"--reuid=%1"_s.arg(Nobody), u"--regid=%1"_s.arg(Nobody),
+                                      u"--clear-groups"_s, QStringLiteral(ORBILO2_BINARY)} +
+                              arguments);
+        else
+            program.start(QStringLiteral(ORBILO2_BINARY), arguments);
+    }
+
+    static QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+    // A plain local socket that never blocks, closed when it goes out of scope.
+    struct TSocket {
+        int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        TSocket() = default;
+        TSocket(const TSocket&) = delete;
+        TSocket& operator=(const TSocket&) = delete;
+        ~TSocket() {
+            if (Fd >= 0)
+                close(Fd);
+        }
+        bool Connect(const QString& path) const {
+            const sockaddr_un address = Address(path);
+            return ::connect(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        }
+        // Listens without ever taking a connection, with room for one waiting.
+        bool Listen(const QString& path) const {
+            const sockaddr_un address = Address(path);
+            return bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                   listen(Fd, 0) == 0;
+        }
+        static sockaddr_un Address(const QString& path) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = Encoded(path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            return address;
+        }
+    };
+
     // Starts the program on store and waits until it runs with its window up.
     void Start(QProcess& program, const StoreFixture& store) { Start(program, Environment(store)); }
-    static void Start(QProcess& program, const QProcessEnvironment& env) {
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(ORBILO2_BINARY), {});
+    void Start(QProcess& program, const QProcessEnvironment& env) {
+        Launch(program, env);
         QVERIFY(program.waitForStarted());
         QTest::qWait(1500);
         QCOMPARE(program.state(), QProcess::Running);
@@ -68,10 +134,9 @@ class TestSingleInstance : public QObject {
 
     // A second start on the store: it ends at once with status 0 and says nothing.
     void StartSecond(const StoreFixture& store) { StartSecond(Environment(store)); }
-    static void StartSecond(const QProcessEnvironment& env) {
+    void StartSecond(const QProcessEnvironment& env) {
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(QStringLiteral(ORBILO2_BINARY), {});
+        Launch(second, env);
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -85,6 +150,8 @@ class TestSingleInstance : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { asNobody_ = false; }
+
     void secondStartBringsTheFirstForward_data() {
         QTest::addColumn<bool>("hidden");
         QTest::newRow("minimised to the tray") << true;
@@ -117,13 +184,13 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
         auto running = std::make_unique<TLockFile>(path);
-        QVERIFY(running->TryLock());
-        QVERIFY(running->TryLock());
+        QCOMPARE(running->TryLock(), TLockState::Held);
+        QCOMPARE(running->TryLock(), TLockState::Held);
         TLockFile later(path);
-        QVERIFY(!later.TryLock());
+        QCOMPARE(later.TryLock(), TLockState::HeldByOther);
         running.reset();
         QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(later.TryLock());
+        QCOMPARE(later.TryLock(), TLockState::Held);
     }
 
     // A folder where the lock belongs is not a lock to take over nor a reason to run
@@ -133,7 +200,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(u"Orbilo2.reg.lock"_s);
         QVERIFY(QDir().mkdir(path));
         TLockFile lock(path);
-        QVERIFY(!lock.TryLock());
+        QCOMPARE(lock.TryLock(), TLockState::HeldByOther);
         QVERIFY(QFileInfo(path).isDir());
     }
 
@@ -146,10 +213,10 @@ private Q_SLOTS:
             QLockFile earlier(path);
             QVERIFY(earlier.tryLock(0));
             TLockFile ours(path);
-            QVERIFY(!ours.TryLock());
+            QCOMPARE(ours.TryLock(), TLockState::HeldByOther);
         }
         TLockFile ours(path);
-        QVERIFY(ours.TryLock());
+        QCOMPARE(ours.TryLock(), TLockState::Held);
         QLockFile earlier(path);
         earlier.setStaleLockTime(0);
         QVERIFY(!earlier.tryLock(0));
@@ -159,6 +226,75 @@ private Q_SLOTS:
         QString program;
         QVERIFY(earlier.getLockInfo(&pid, &host, &program));
         QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
+
+    // A lock file we may only read still locks; in a folder we may not write, where no lock
+    // can be had, the copy that answers on the channel is the running one. Either way a
+    // second start brings the first forward and ends, the first's socket stays, and an
+    // import is the first's to save, not written behind its back.
+    void lockThatCannotBeWrittenStillKeepsOneCopy_data() {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("lock file we may only read") << true;
+        QTest::newRow("folder we may not write") << false;
+    }
+    void lockThatCannotBeWrittenStillKeepsOneCopy() {
+        QFETCH(bool, lockFileThere);
+        RunAsNobody();
+        StoreFixture store;
+        store.WriteProgramKey(Store(true));
+        const QString storeFolder = QFileInfo(store.Path()).path();
+        const QString lockPath = store.Path() + u".lock"_s;
+        if (lockFileThere) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        QTemporaryDir programRuntime;
+        QProcessEnvironment env = store.ProgramEnvironment();
+        env.insert(u"XDG_RUNTIME_DIR"_s, programRuntime.path());
+        QTemporaryDir importFolder;
+        const QString importPath = importFolder.filePath(u"people.csv"_s);
+        QFile importFile(importPath);
+        QVERIFY(importFile.open(QIODevice::WriteOnly));
+        importFile.write("name,location,offset\nZoe,Accra,+00:00\n");
+        importFile.close();
+        HandToProgram(programRuntime.path());
+        HandToProgram(importFolder.path());
+        HandToProgram(QFileInfo(storeFolder).path());
+        if (lockFileThere)
+            QVERIFY(chmod(Encoded(lockPath).constData(), 0400) == 0);
+        else
+            QVERIFY(chmod(Encoded(storeFolder).constData(), 0500) == 0);
+
+        QProcess first;
+        Start(first, env);
+        const QStringList sockets = QDir(programRuntime.path()).entryList(QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        struct stat before {};
+        QCOMPARE(lstat(Encoded(programRuntime.filePath(sockets.first())).constData(), &before), 0);
+        if (lockFileThere) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QCOMPARE(flock(lock.handle(), LOCK_EX | LOCK_NB), -1);
+        }
+        StartSecond(env);
+        QCOMPARE(first.state(), QProcess::Running);
+        struct stat after {};
+        QCOMPARE(lstat(Encoded(programRuntime.filePath(sockets.first())).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        const QString unchanged = store.ReadFile();
+        QProcess import;
+        Launch(import, env, {u"--import"_s, importPath});
+        QVERIFY(import.waitForFinished(10000));
+        QCOMPARE(import.readAllStandardError(), QByteArray());
+        QCOMPARE(import.exitCode(), 0);
+        QCOMPARE(store.ReadFile(), unchanged);
+
+        // The first copy saves where it may.
+        QVERIFY(chmod(Encoded(storeFolder).constData(), 0700) == 0);
+        End(first);
+        const QString saved = store.ReadFile();
+        QVERIFY2(saved.contains(u"\"Hidden\"=dword:00000000"_s), qPrintable(saved));
+        QVERIFY(saved.contains(u"\"Name2\"=\"Zoe\""_s));
     }
 
     // A copy killed outright leaves its lock and socket behind; the next start takes both
@@ -309,42 +445,86 @@ private Q_SLOTS:
         QVERIFY(store.ReadFile().contains(u"\"Hidden\"=dword:00000000"_s));
     }
 
-    // Without XDG_RUNTIME_DIR the sockets go to a folder of ours, made private; one that is
-    // open to others (made by someone else first) is not used, and the start says so.
+    // Without XDG_RUNTIME_DIR the sockets go to a folder of ours in the temporary folder, made
+    // private. One that somebody made there first (another user's, a link, one open to
+    // others), or too deep a temporary folder for a socket's name, is passed over for a
+    // private folder in the user's cache folder; only when that one will not do either does
+    // the start end, saying why.
     void ownRuntimeFolder_data() {
-        QTest::addColumn<bool>("openToOthers");
-        QTest::newRow("made by the program") << false;
-        QTest::newRow("made open to others first") << true;
+        QTest::addColumn<QString>("madeFirst");
+        QTest::addColumn<bool>("deepTemp");
+        QTest::addColumn<bool>("cacheOpenToOthers");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("made by the program") << QString() << false << false << u"temp"_s;
+        QTest::newRow("another user's made first")
+            << u"another user's"_s << false << false << u"cache"_s;
+        QTest::newRow("a link made first") << u"link"_s << false << false << u"cache"_s;
+        QTest::newRow("made open to others first") << u"open"_s << false << false << u"cache"_s;
+        QTest::newRow("temporary folder too deep for a socket")
+            << QString() << true << false << u"cache"_s;
+        QTest::newRow("no private folder anywhere") << u"open"_s << false << true << QString();
     }
     void ownRuntimeFolder() {
-        QFETCH(bool, openToOthers);
+        QFETCH(QString, madeFirst);
+        QFETCH(bool, deepTemp);
+        QFETCH(bool, cacheOpenToOthers);
+        QFETCH(QString, used);
         StoreFixture store;
         store.WriteProgramKey(Store(false));
         QTemporaryDir shared;
+        QTemporaryDir cache;
+        QTemporaryDir linked;
+        const QString temp = deepTemp ? shared.filePath(QString(80, u'd')) : shared.path();
+        QVERIFY(QDir().mkpath(temp));
         QProcessEnvironment env = store.ProgramEnvironment();
         env.remove(u"XDG_RUNTIME_DIR"_s);
-        env.insert(u"TMPDIR"_s, shared.path());
-        const QString folder = shared.path() + u"/orbilo2-"_s + QString::number(getuid());
-        if (openToOthers) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        env.insert(u"TMPDIR"_s, temp);
+        env.insert(u"XDG_CACHE_HOME"_s, cache.path());
+        const QString tempFolder = temp + u"/orbilo2-"_s + QString::number(getuid());
+        const QString cacheFolder = cache.filePath(u"orbilo2"_s);
+        if (madeFirst == u"link") {
+            QVERIFY(QFile::link(linked.path(), tempFolder));
+        } else if (!madeFirst.isEmpty()) {
+            QVERIFY(QDir().mkdir(tempFolder));
+            QVERIFY(chmod(Encoded(tempFolder).constData(), madeFirst == u"open" ? 0777 : 0700) ==
+                    0);
+        }
+        if (madeFirst == u"another user's") {
+            if (geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(lchown(Encoded(tempFolder).constData(), Nobody, Nobody) == 0);
+        }
+        if (cacheOpenToOthers) {
+            QVERIFY(QDir().mkdir(cacheFolder));
+            QVERIFY(chmod(Encoded(cacheFolder).constData(), 0777) == 0);
+        }
+        const auto isEmpty = [](const QString& folder) {
+            return QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot);
+        };
+
+        if (used.isEmpty()) {
             QProcess first;
             first.setProcessEnvironment(env);
             first.start(QStringLiteral(ORBILO2_BINARY), {});
             QVERIFY(first.waitForFinished(10000));
             QCOMPARE(first.exitCode(), 1);
             const QString error = QString::fromLocal8Bit(first.readAllStandardError());
-            QVERIFY2(error.contains(folder), qPrintable(error));
-            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                         QDir::NoDotAndDotDot));
+            QVERIFY2(error.contains(tempFolder) && error.contains(cacheFolder), qPrintable(error));
+            QVERIFY(isEmpty(tempFolder));
+            QVERIFY(isEmpty(cacheFolder));
             return;
         }
         QProcess first;
         Start(first, env);
+        const QString folder = used == u"temp" ? tempFolder : cacheFolder;
         struct stat info {};
-        QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(lstat(Encoded(folder).constData(), &info), 0);
         QVERIFY(S_ISDIR(info.st_mode));
         QCOMPARE(info.st_mode & 0777, 0700u);
+        QCOMPARE(QDir(folder).entryList(QDir::System).size(), 1);
+        if (!madeFirst.isEmpty())
+            QVERIFY(isEmpty(tempFolder));
         StartSecond(env);
         End(first);
     }
@@ -378,6 +558,78 @@ private Q_SLOTS:
         QCOMPARE(peer.readAll(), QByteArray());
         StartSecond(store);
         End(first);
+    }
+
+    // A copy that has stopped (in a debugger, or by SIGSTOP) takes in nothing more: a request
+    // bigger than the socket's buffers, or a connection beyond those it has room for, gives
+    // up at the deadline all the same.
+    void stoppedCopyHoldsAnAskerOnlyUntilTheDeadline_data() {
+        QTest::addColumn<qsizetype>("bodyBytes");
+        QTest::addColumn<bool>("noRoom");
+        QTest::newRow("request bigger than the buffers") << qsizetype(1 << 20) << false;
+        QTest::newRow("no room for one more connection") << qsizetype(0) << true;
+    }
+    void stoppedCopyHoldsAnAskerOnlyUntilTheDeadline() {
+        QFETCH(qsizetype, bodyBytes);
+        QFETCH(bool, noRoom);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"socket"_s);
+        auto stopped = std::make_unique<TSocket>();
+        QVERIFY(stopped->Listen(path));
+        // Connections the stopped copy never takes, until it has no room for one more.
+        std::vector<std::unique_ptr<TSocket>> waiting;
+        for (bool room = noRoom; room; room = waiting.back()->Connect(path)) {
+            waiting.push_back(std::make_unique<TSocket>());
+            QVERIFY(waiting.size() < 100);
+        }
+
+        constexpr int WaitMs = 500;
+        const TLocalMessage request{"ask " + QByteArray::number(bodyBytes),
+                                    QByteArray(bodyBytes, 'x')};
+        auto asked = std::async(std::launch::async, [&] {
+            return AskLocalServer(path, request, 0, QDeadlineTimer(WaitMs));
+        });
+        const bool inTime =
+            asked.wait_for(std::chrono::milliseconds(WaitMs + 2000)) == std::future_status::ready;
+        // An asker still stuck is let go when the listener goes.
+        stopped.reset();
+        QVERIFY(inTime);
+        QVERIFY(!asked.get());
+    }
+
+    // A request is carried out only for a sender still waiting for the answer: one that gave
+    // up has told its user that nothing was done, so its request is dropped, even one that
+    // arrived whole.
+    void requestOfASenderThatLeftIsDropped_data() {
+        QTest::addColumn<bool>("senderWaits");
+        QTest::newRow("sender waits") << true;
+        QTest::newRow("sender gone") << false;
+    }
+    void requestOfASenderThatLeftIsDropped() {
+        QFETCH(bool, senderWaits);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"socket"_s);
+        int answered = 0;
+        TLocalServer server(16, [&answered](const TLocalMessage&) {
+            ++answered;
+            return std::optional<TLocalMessage>({"done", {}});
+        });
+        QString problem;
+        QCOMPARE(server.Listen(path, &problem), TLocalServer::TListenResult::Listening);
+        QLocalSocket sender;
+        sender.connectToServer(path);
+        QVERIFY(sender.waitForConnected(1000));
+        sender.write(TLocalMessage{"ask 3", "abc"}.Bytes());
+        QVERIFY(sender.waitForBytesWritten(1000));
+        if (!senderWaits) {
+            sender.abort();
+            QTest::qWait(500);
+            QCOMPARE(answered, 0);
+            return;
+        }
+        QTRY_COMPARE(answered, 1);
+        QTRY_COMPARE(sender.bytesAvailable(), qint64(5));
+        QCOMPARE(sender.readAll(), QByteArray("done\n"));
     }
 };
 

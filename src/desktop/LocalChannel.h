@@ -33,9 +33,15 @@ public:
     TLocalServer(qsizetype maxBodyBytes, TAnswerer answerer);
     ~TLocalServer() override;
 
-    // Listens at the name, taking the place of a socket left by a copy that is gone: call it
-    // only while holding the store's lock. False, with the reason, when it cannot.
-    bool Listen(const QString& name, QString* problem);
+    enum class TListenResult {
+        Listening,
+        // Another process listens at the name: its socket stays as it is.
+        Taken,
+        // Nothing listens, for the reason given.
+        Failed,
+    };
+    // Listens at the name, taking the place of a socket left by a process that is gone.
+    TListenResult Listen(const QString& name, QString* problem);
 
     // A peer that sends no whole request within this is not a copy of this program.
     static constexpr int RequestWaitMs = 2000;

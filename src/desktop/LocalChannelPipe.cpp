@@ -13,6 +13,13 @@ namespace {
 // Between tries to reach a copy that holds the lock but may not be listening yet.
 constexpr int RetryMs = 100;
 
+// Whether a process serves the pipe: it takes a connection there.
+bool SomeoneListens(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    return probe.waitForConnected(0);
+}
+
 } // namespace
 
 struct TLocalServer::TListener {
@@ -28,15 +35,19 @@ TLocalServer::~TLocalServer() {
         qDeleteAll(listener_->Server.findChildren<QLocalSocket*>());
 }
 
-bool TLocalServer::Listen(const QString& name, QString* problem) {
+TLocalServer::TListenResult TLocalServer::Listen(const QString& name, QString* problem) {
     auto listener = std::make_unique<TListener>();
     QLocalServer& server = listener->Server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
+    // Two servers may listen on one pipe name here: the pipe of a copy that answers is that
+    // copy's, even where no lock says so.
+    if (SomeoneListens(name))
+        return TListenResult::Taken;
     if (!server.listen(name)) {
         QLocalServer::removeServer(name);
         if (!server.listen(name)) {
             *problem = QStringLiteral("could not listen on %1: %2").arg(name, server.errorString());
-            return false;
+            return TListenResult::Failed;
         }
     }
     connect(&server, &QLocalServer::newConnection, this, [this, &server] {
@@ -51,6 +62,9 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
                     return socket->abort();
                 if (!reader->Done())
                     return;
+                // A sender that gave up has told its user that nothing was done: nor is it now.
+                if (socket->state() != QLocalSocket::ConnectedState)
+                    return socket->abort();
                 const std::optional<TLocalMessage> answer = answerer_(reader->Message());
                 if (!answer)
                     return socket->abort();
@@ -60,7 +74,7 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
         }
     });
     listener_ = std::move(listener);
-    return true;
+    return TListenResult::Listening;
 }
 
 std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,

@@ -80,6 +80,7 @@ bool WaitFor(int fd, short events, QDeadlineTimer deadline) {
     }
 }
 
+// Writes all the bytes to a socket that never blocks, waiting for room until the deadline.
 bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
     while (!bytes.isEmpty()) {
         const ssize_t written = send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
@@ -91,6 +92,24 @@ bool WriteAll(int fd, QByteArrayView bytes, QDeadlineTimer deadline) {
             return false;
     }
     return true;
+}
+
+// Whether the peer has closed its end. Copies never close only their sending side: one that
+// has, gave up waiting for the answer.
+bool PeerHasLeft(int fd) {
+    char next = 0;
+    const ssize_t got = recv(fd, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// Whether the socket file at the address was left by a process that is gone: nothing takes a
+// connection there. A listener that cannot take one more right now is still alive.
+bool LeftBehind(const sockaddr_un& address) {
+    const TFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    return probe.Get() >= 0 &&
+           ::connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+               0 &&
+           (errno == ECONNREFUSED || errno == ENOENT);
 }
 
 // One peer of the server: its request read as it comes, answered, then closed.
@@ -119,6 +138,9 @@ private:
         if (!reader_.Done())
             return;
         notifier_.setEnabled(false);
+        // A sender that gave up has told its user that nothing was done: nor is it now.
+        if (PeerHasLeft(fd_.Get()))
+            return End();
         if (const std::optional<TLocalMessage> answer = answerer_(reader_.Message()))
             WriteAll(fd_.Get(), answer->Bytes(), QDeadlineTimer(TLocalServer::RequestWaitMs));
         End();
@@ -156,25 +178,30 @@ TLocalServer::~TLocalServer() {
     qDeleteAll(findChildren<TConnection*>(Qt::FindDirectChildrenOnly));
 }
 
-bool TLocalServer::Listen(const QString& name, QString* problem) {
+TLocalServer::TListenResult TLocalServer::Listen(const QString& name, QString* problem) {
     const std::optional<sockaddr_un> address = AddressOf(name);
     if (!address) {
         *problem = QStringLiteral("could not listen on %1: the path is too long").arg(name);
-        return false;
+        return TListenResult::Failed;
     }
     auto listener =
         std::make_unique<TListener>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int fd = listener->Fd.Get();
     const auto* where = reinterpret_cast<const sockaddr*>(&*address);
     bool bound = fd >= 0 && bind(fd, where, sizeof *address) == 0;
-    // A socket file left by a copy that crashed: ours to replace while we hold the lock.
-    if (!bound && fd >= 0 && errno == EADDRINUSE && unlink(address->sun_path) == 0)
-        bound = bind(fd, where, sizeof *address) == 0;
+    if (!bound && fd >= 0 && errno == EADDRINUSE) {
+        // A socket file left by a copy that crashed is replaced; one whose owner still takes
+        // connections is that owner's, even where no lock says so.
+        if (!LeftBehind(*address))
+            return TListenResult::Taken;
+        if (unlink(address->sun_path) == 0)
+            bound = bind(fd, where, sizeof *address) == 0;
+    }
     if (!bound || chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 || listen(fd, 8) != 0) {
         *problem = QStringLiteral("could not listen on %1: %2").arg(name, SystemError());
         if (bound)
             unlink(address->sun_path);
-        return false;
+        return TListenResult::Failed;
     }
     listener->Path = address->sun_path;
     listener->Notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -187,7 +214,7 @@ bool TLocalServer::Listen(const QString& name, QString* problem) {
         }
     });
     listener_ = std::move(listener);
-    return true;
+    return TListenResult::Listening;
 }
 
 std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMessage& request,
@@ -195,9 +222,12 @@ std::optional<TLocalMessage> AskLocalServer(const QString& name, const TLocalMes
     const std::optional<sockaddr_un> address = AddressOf(name);
     if (!address)
         return std::nullopt;
+    // The socket never blocks, so a copy that stopped reading or answering holds us up only
+    // until the deadline.
     std::unique_ptr<TFd> connection;
     for (;;) {
-        connection = std::make_unique<TFd>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        connection =
+            std::make_unique<TFd>(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (connection->Get() < 0)
             return std::nullopt;
         if (::connect(connection->Get(), reinterpret_cast<const sockaddr*>(&*address),

@@ -47,15 +47,19 @@ TLockFile::TLockFile(const QString& fileName)
 
 TLockFile::~TLockFile() = default;
 
-bool TLockFile::TryLock() {
+TLockState TLockFile::TryLock() {
     QLockFile& lock = held_->Lock;
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+    if (lock.isLocked() || lock.tryLock(0))
+        return TLockState::Held;
+    if (lock.error() == QLockFile::LockFailedError) {
         if (!LeftBehind(lock))
-            return false;
+            return TLockState::HeldByOther;
         // Removed as a file: a link goes, its target stays as it is.
         QFile::remove(fileName_);
-        if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
-            return false;
+        if (lock.tryLock(0))
+            return TLockState::Held;
     }
-    return true;
+    // A folder we may not write, or any other failure to make the file, leaves no lock.
+    return lock.error() == QLockFile::LockFailedError ? TLockState::HeldByOther
+                                                      : TLockState::Unavailable;
 }

@@ -42,6 +42,15 @@ bool WriteOwner(int fd) {
            write(fd, owner.constData(), size_t(owner.size())) == ssize_t(owner.size());
 }
 
+// The lock file, created when missing. One we may not write is opened for reading: a lock
+// needs no more, and the owner's lines are only for earlier versions.
+int OpenLockFile(const QByteArray& path) {
+    const int fd = open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
+        return fd;
+    return open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 } // namespace
 
 TLockFile::TLockFile(const QString& fileName) : fileName_(fileName) {}
@@ -54,31 +63,37 @@ TLockFile::~TLockFile() {
     close(held_->Fd);
 }
 
-bool TLockFile::TryLock() {
+TLockState TLockFile::TryLock() {
     if (held_)
-        return true;
+        return TLockState::Held;
     const QByteArray path = QFile::encodeName(fileName_);
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        const int fd = open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = OpenLockFile(path);
         if (fd < 0) {
             // A link is never a lock this program made: it goes, what it points at stays.
             if (errno == ELOOP && unlink(path.constData()) == 0)
                 continue;
-            // A folder we may not write leaves no lock to make, and the program runs without
-            // one; anything else standing there (a folder of that name) is nobody's to take.
-            return errno == EACCES || errno == EPERM || errno == EROFS;
+            // A folder we may not write without a file to lock, or a file we may not even
+            // read, leaves no lock to take; anything else standing there (a folder of that
+            // name) is nobody's to take.
+            const bool noLock =
+                errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT;
+            return noLock ? TLockState::Unavailable : TLockState::HeldByOther;
         }
+        // Any failure but another's lock (a network file system without its lock service)
+        // leaves no lock to take.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool taken = errno == EWOULDBLOCK;
+            const TLockState state =
+                errno == EWOULDBLOCK ? TLockState::HeldByOther : TLockState::Unavailable;
             close(fd);
-            return !taken;
+            return state;
         }
         if (SameFile(fd, path)) {
             WriteOwner(fd);
             held_ = std::make_unique<THeld>(THeld{fd});
-            return true;
+            return TLockState::Held;
         }
         close(fd);
     }
-    return false;
+    return TLockState::HeldByOther;
 }

@@ -20,13 +20,21 @@ public:
 
     // Takes the lock and starts listening. A lock left by a copy that is gone is taken over,
     // and so is one whose owner cannot be shown to be alive (empty, damaged, unreadable, a
-    // link). False when another running copy holds it; true with ListenProblem() set when
-    // the lock is ours but later starts cannot reach us.
+    // link). Where no lock can be had, a copy that answers on the channel is the running one.
+    // False when another running copy holds the lock or answers; true with ListenProblem()
+    // set when later starts cannot reach us, or, without a lock, when nothing can tell
+    // whether another copy runs.
     bool BecomeFirst();
-    // Only the lock, for a command that changes the store for a moment: a start meanwhile
-    // finds nobody to ask, and tries again once the command has let go.
-    bool TakeLock();
-    // Why the first copy is not listening; empty when it is.
+    // For a command that changes the store for a moment: Held when the store is ours to
+    // change, by the lock or, where no lock can be had, by the channel, which the command
+    // then holds without answering. A start meanwhile gets no answer, and tries again once
+    // the command has let go. HeldByOther when a running copy holds either; Unavailable,
+    // with ListenProblem() set, when neither can be had.
+    TLockState LockStore();
+    // Whether LockStore() makes the store ours.
+    bool TakeLock() { return LockStore() == TLockState::Held; }
+    // Why the first copy is not listening, or why the channel cannot stand in for a lock;
+    // empty when it is listening.
     QString ListenProblem() const { return listenProblem_; }
 
     // For a later start: asks the running copy to show its window and returns its answer,
@@ -50,12 +58,15 @@ public:
     // side by side.
     static QString ServerName(const QString& storePath);
     // Where the sockets live: $XDG_RUNTIME_DIR when it is a private folder of this user's,
-    // else a folder of ours in the temporary folder, made private (0700). Nothing, with the
-    // reason, when that one is somebody else's or open to others. Empty where local sockets
-    // are not files.
+    // else a folder of ours in the temporary folder, else one in the user's cache folder,
+    // each made private (0700). A folder that is somebody else's, open to others, a link, or
+    // too long a path for a socket is passed over. Nothing, with the reasons, when none is
+    // left. Empty where local sockets are not files.
     static std::optional<QString> RuntimeFolder(QString* problem);
 
 private:
+    // Listens for later starts, unless listening already.
+    TLocalServer::TListenResult Listen();
     std::optional<TLocalMessage> Ask(const TLocalMessage& request, qsizetype maxAnswerBytes,
                                      int waitMs) const;
     // The socket's full name; empty, with the reason, when there is no safe folder for it.

@@ -285,9 +285,17 @@ private Q_SLOTS:
         QProcess import;
         Launch(import, env, {u"--import"_s, importPath});
         QVERIFY(import.waitForFinished(10000));
-        QCOMPARE(import.readAllStandardError(), QByteArray());
-        QCOMPARE(import.exitCode(), 0);
-        QCOMPARE(store.ReadFile(), unchanged);
+        // The running copy took it, and saved it where it may; where it may not, it keeps it
+        // for its own save and says so.
+        if (lockFileThere) {
+            QCOMPARE(import.readAllStandardError(), QByteArray());
+            QCOMPARE(import.exitCode(), 0);
+            QVERIFY(store.ReadFile().contains(u"\"Name2\"=\"Zoe\""_s));
+        } else {
+            QVERIFY(import.readAllStandardError().contains("shows the import, but could not save"));
+            QCOMPARE(import.exitCode(), 1);
+            QCOMPARE(store.ReadFile(), unchanged);
+        }
 
         // The first copy saves where it may.
         QVERIFY(chmod(Encoded(storeFolder).constData(), 0700) == 0);

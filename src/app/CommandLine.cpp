@@ -378,7 +378,15 @@ int RunImport(const TOptions& options) {
 
     const QString storePath = TRegistry::DefaultStorePath();
     TSingleInstance instance(storePath);
-    if (!instance.TakeLock()) {
+    const TLockState lock = instance.LockStore();
+    // Written behind a running copy's back, the import would be lost at that copy's save.
+    if (lock == TLockState::Unavailable) {
+        output.Problem(QStringLiteral("cannot make sure no running Orbilo2 changes this store "
+                                      "(%1); nothing was imported")
+                           .arg(instance.ListenProblem()));
+        return output.Flush();
+    }
+    if (lock == TLockState::HeldByOther) {
         const std::optional<TImportOutcome> outcome =
             HandImport(instance, ImportRequest(file.Format, file.Bytes));
         // A request sent but not answered may still be taken by a copy that was only slow.

@@ -32,6 +32,12 @@ using namespace Qt::StringLiterals;
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
+public:
+    // What stands between a copy and the store's lock.
+    enum class TLockObstacle { ReadOnlyLockFile, ReadOnlyFolder, NoLocks };
+    Q_ENUM(TLockObstacle)
+
+private:
     static QString Store(bool hidden) {
         return u"\"FirstRun\"=\"5/03/2024 14:07:09\"\n\"Tray\"=dword:00000001\n"
                "\"SavePos\"=dword:00000001\n\"OnTop\"=dword:00000000\n"
@@ -233,13 +239,16 @@ private Q_SLOTS:
     // second start brings the first forward and ends, the first's socket stays, and an
     // import is the first's to save, not written behind its back.
     void lockThatCannotBeWrittenStillKeepsOneCopy_data() {
-        QTest::addColumn<bool>("lockFileThere");
-        QTest::newRow("lock file we may only read") << true;
-        QTest::newRow("folder we may not write") << false;
+        QTest::addColumn<TLockObstacle>("obstacle");
+        QTest::newRow("lock file we may only read") << TLockObstacle::ReadOnlyLockFile;
+        QTest::newRow("folder we may not write") << TLockObstacle::ReadOnlyFolder;
+        QTest::newRow("file system without locks") << TLockObstacle::NoLocks;
     }
     void lockThatCannotBeWrittenStillKeepsOneCopy() {
-        QFETCH(bool, lockFileThere);
-        RunAsNobody();
+        QFETCH(TLockObstacle, obstacle);
+        const bool lockFileThere = obstacle == TLockObstacle::ReadOnlyLockFile;
+        if (obstacle != TLockObstacle::NoLocks)
+            RunAsNobody();
         StoreFixture store;
         store.WriteProgramKey(Store(true));
         const QString storeFolder = QFileInfo(store.Path()).path();
@@ -251,6 +260,12 @@ private Q_SLOTS:
         QTemporaryDir programRuntime;
         QProcessEnvironment env = store.ProgramEnvironment();
         env.insert(u"XDG_RUNTIME_DIR"_s, programRuntime.path());
+        if (obstacle == TLockObstacle::NoLocks) {
+            env.insert(u"LD_PRELOAD"_s, QStringLiteral(NO_LOCKS_LIBRARY));
+            // A sanitized program wants its runtime first among the libraries.
+            env.insert(u"ASAN_OPTIONS"_s,
+                       env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+        }
         QTemporaryDir importFolder;
         const QString importPath = importFolder.filePath(u"people.csv"_s);
         QFile importFile(importPath);
@@ -262,7 +277,7 @@ private Q_SLOTS:
         HandToProgram(QFileInfo(storeFolder).path());
         if (lockFileThere)
             QVERIFY(chmod(Encoded(lockPath).constData(), 0400) == 0);
-        else
+        else if (obstacle == TLockObstacle::ReadOnlyFolder)
             QVERIFY(chmod(Encoded(storeFolder).constData(), 0500) == 0);
 
         QProcess first;
@@ -287,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(import.waitForFinished(10000));
         // The running copy took it, and saved it where it may; where it may not, it keeps it
         // for its own save and says so.
-        if (lockFileThere) {
+        if (obstacle != TLockObstacle::ReadOnlyFolder) {
             QCOMPARE(import.readAllStandardError(), QByteArray());
             QCOMPARE(import.exitCode(), 0);
             QVERIFY(store.ReadFile().contains(u"\"Name2\"=\"Zoe\""_s));

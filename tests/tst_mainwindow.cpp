@@ -645,11 +645,7 @@ private Q_SLOTS:
         QFETCH(bool, minimised);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"team.csv"_s);
-        const auto write = [&](const QByteArray& bytes) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(bytes);
-        };
+        const auto write = [&](const QByteArray& bytes) { WriteWhole(path, bytes); };
         write("name,location,offset\nDee,Delhi,+05:30\nben,Lima,-05:00\n");
         Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(path));
         QCOMPARE(Lines(), (QStringList{u"Anna in Oslo = 14:05"_s, u"ben in Lima = 9:05"_s,

@@ -340,11 +340,7 @@ void TestMeetWindow::teamListWaitsForTheOpenWindow() {
     QFETCH(QString, window);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"team.csv"_s);
-    const auto write = [&](const QByteArray& bytes) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    };
+    const auto write = [&](const QByteArray& bytes) { WriteWhole(path, bytes); };
     write("name,location,offset\nDee,Delhi,+05:30\nEd,Rome,+01:00\nFay,Rio,-03:00\n");
     Start(ThreePeople + u"\"TeamList\"=\"%1\"\n"_s.arg(path));
     const QStringList before{u"Anna"_s, u"Ben"_s, u"Chen"_s, u"Dee"_s, u"Ed"_s, u"Fay"_s};

@@ -365,6 +365,10 @@ private Q_SLOTS:
     void followFileInAFolderMadeAgain() {
         QFETCH(QString, removed);
         QFETCH(QString, folder);
+#ifdef Q_OS_WIN
+        if (folder != removed)
+            QSKIP("Windows keeps the folders above a watched one from being removed");
+#endif
         QTemporaryDir dir;
         const QString path = dir.filePath(folder + u"/team.csv"_s);
         QVERIFY(QDir(dir.path()).mkpath(folder));

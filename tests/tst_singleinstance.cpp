@@ -621,7 +621,7 @@ private Q_SLOTS:
     }
 
     // A request is carried out only for a sender still waiting for the answer: one that gave
-    // up has told its user that nothing was done, so its request is dropped, even one that
+    // up can no longer be told what happened, so its request is dropped, even one that
     // arrived whole.
     void requestOfASenderThatLeftIsDropped_data() {
         QTest::addColumn<bool>("senderWaits");

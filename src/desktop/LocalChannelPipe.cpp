@@ -62,7 +62,8 @@ TLocalServer::TListenResult TLocalServer::Listen(const QString& name, QString* p
                     return socket->abort();
                 if (!reader->Done())
                     return;
-                // A sender that gave up has told its user that nothing was done: nor is it now.
+                // A sender that gave up is no longer there to be told: what it asked is left
+                // undone.
                 if (socket->state() != QLocalSocket::ConnectedState)
                     return socket->abort();
                 const std::optional<TLocalMessage> answer = answerer_(reader->Message());

@@ -138,7 +138,7 @@ private:
         if (!reader_.Done())
             return;
         notifier_.setEnabled(false);
-        // A sender that gave up has told its user that nothing was done: nor is it now.
+        // A sender that gave up is no longer there to be told: what it asked is left undone.
         if (PeerHasLeft(fd_.Get()))
             return End();
         if (const std::optional<TLocalMessage> answer = answerer_(reader_.Message()))

@@ -114,18 +114,22 @@ wine-test:
 	tests/wine/run $(WINE_BUILD)
 
 # The Windows program, cross-built with MinGW against a Qt for Windows built from Debian's own
-# source (tools/windows/build-qt.sh; about 80 CPU-minutes once per machine, then cached):
+# source (tools/win32/build-qt.sh; about 80 CPU-minutes once per machine, then cached):
 # build-windows/orbilo2.exe, and build-windows/deploy/, the folder that runs as it is.
 WINDOWS_BUILD    ?= build-windows
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 nsis ninja-build qt6-base-dev-tools dpkg-dev
 
 .PHONY: windows
 
+# The kit names the MinGW toolchain file by the path it was built from; this checkout's own
+# is given instead, so a kit built elsewhere (or before a move) finds it.
+MINGW_TOOLCHAIN := $(CURDIR)/tools/win32/mingw-w64-x86_64.cmake
+
 windows:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(DEB_PACKAGES) $(WINDOWS_PACKAGES)"
-	kit=$$(JOBS=$(JOBS) tools/windows/build-qt.sh) && \
+	kit=$$(JOBS=$(JOBS) tools/win32/build-qt.sh) && \
 		"$$kit/bin/qt-cmake" -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-		-DBUILD_TESTING=OFF
+		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(MINGW_TOOLCHAIN) -DBUILD_TESTING=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	rm -rf $(WINDOWS_BUILD)/deploy
 	cmake --install $(WINDOWS_BUILD) --prefix $(WINDOWS_BUILD)/deploy --strip
@@ -141,12 +145,12 @@ WINDOWS_INSTALLER := $(WINDOWS_BUILD)/Orbilo2-$(ORBILO_VERSION)-setup.exe
 
 windows-installer: windows
 	makensis -V2 -WX -NOCD -DVERSION="$(ORBILO_VERSION)" -DDEPLOY_DIR="$(WINDOWS_BUILD)/deploy" \
-		-DICON=src/resources/orbilo2.ico -DOUT_FILE="$(WINDOWS_INSTALLER)" tools/windows/orbilo2.nsi
+		-DICON=src/resources/orbilo2.ico -DOUT_FILE="$(WINDOWS_INSTALLER)" tools/win32/orbilo2.nsi
 
 windows-installer-check: windows-installer
-	tests/windows/check-installer.sh "$(WINDOWS_BUILD)"
+	tests/win32/check-installer.sh "$(WINDOWS_BUILD)"
 
-# The Qt test suites built for Windows with the MinGW Qt kit (tools/windows/build-qt.sh builds
+# The Qt test suites built for Windows with the MinGW Qt kit (tools/win32/build-qt.sh builds
 # it once) and run under Wine, offscreen, each suite's store a registry key of its own. Ends
 # with "N passed, M failed" and the suites that cannot apply on Windows. They share the
 # program's build folder, so its libraries are compiled once for both.

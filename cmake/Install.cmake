@@ -13,10 +13,10 @@ set(ORBILO_ICON_SIZES 16 22 24 32 48 64 96 128 256)
 # the system's own folders, so it needs none (and the build has none to rewrite).
 set_target_properties(orbilo2 PROPERTIES INSTALL_RPATH "")
 install(TARGETS orbilo2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET orbilo2-windows)
-    set_target_properties(orbilo2-windows PROPERTIES INSTALL_RPATH "")
+if(TARGET orbilo2-gui)
+    set_target_properties(orbilo2-gui PROPERTIES INSTALL_RPATH "")
     # Where the program looks for its modules once installed.
-    install(TARGETS orbilo2-windows orbilo2-teamreader
+    install(TARGETS orbilo2-gui orbilo2-teamreader
             LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orbilo2)
 endif()
 install(FILES data/${ORBILO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,9 +1,5 @@
 #include "PeopleEditing.h"
 
-#include "Clock.h"
-#include "DateParse.h"
-#include "FormatDateTime.h"
-
 TPerson NewPerson() {
     TPerson person;
     person.Name = QStringLiteral("<NewPerson>");
@@ -23,9 +19,4 @@ int AddPerson() {
 void RemovePerson(int n) {
     People[n] = People[PeopleCount];
     --PeopleCount;
-}
-
-QString ShiftedTimeText(const QString& text, double offset) {
-    const int currentYear = DecodeDateTime(Now()).Year;
-    return FormatDateTime(DFormat, StrToDateTime(text, currentYear) + offset);
 }

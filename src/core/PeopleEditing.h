@@ -16,8 +16,3 @@ int AddPerson();
 // Removes person n (1..PeopleCount) by moving the last person into its slot: the list is not
 // closed up, so removing B from A, B, C, D, E leaves A, E, C, D.
 void RemovePerson(int n);
-
-// The moment that text names (a date and optionally a time, as the user types them), moved
-// by offset days, as text under DFormat. Throws EConvertError when the text is no date and
-// time or the result cannot be shown.
-QString ShiftedTimeText(const QString& text, double offset);

@@ -1,5 +1,6 @@
 #include "ZonePreview.h"
 
+#include "Clock.h"
 #include "DateParse.h"
 #include "FormatDateTime.h"
 #include "ZoneTexts.h"
@@ -55,6 +56,11 @@ QString PlaceOf(const TPerson& person) {
 }
 
 } // namespace
+
+QString ShiftedTimeText(const QString& text, double offset) {
+    const int currentYear = DecodeDateTime(Now()).Year;
+    return FormatDateTime(DFormat, StrToDateTime(text, currentYear) + offset);
+}
 
 TPreviewResult ZonedPreview(const QString& text, const TPerson& person, bool fromYours) {
     const TClockReading now = ReadClock();

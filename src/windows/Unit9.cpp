@@ -3,7 +3,6 @@
 #include "Clock.h"
 #include "DateParse.h"
 #include "MessageDlg.h"
-#include "PeopleEditing.h"
 #include "Unit6.h"
 #include "ZonePreview.h"
 #include "ui_Unit9.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program's command line under Wine, against two people imported into a fresh
 # prefix's registry the way a user's exported key would be: each mode's output and status.
-#   usage: tests/windows/check-command-line.sh PATH/TO/orbilo2.exe
+#   usage: tests/win32/check-command-line.sh PATH/TO/orbilo2.exe
 set -uo pipefail
 exe=$(readlink -f "$1")
 wine=/usr/lib/wine/wine64

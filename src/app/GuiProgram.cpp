@@ -1,4 +1,4 @@
-#include "WindowsProgram.h"
+#include "GuiProgram.h"
 #include "AppIcon.h"
 #include "Application.h"
 #include "FormatSettings.h"
@@ -44,7 +44,7 @@ std::unique_ptr<TTeamReader> NewTeamReader() {
 
 } // namespace
 
-int Orbilo2RunWindows(int argc, char* argv[]) {
+int Orbilo2RunGui(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // The tray and the rotating titles rest on being told that the window was minimised,
     // which Wayland does not tell a program: run through XWayland when it is there, unless

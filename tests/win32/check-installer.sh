@@ -2,7 +2,7 @@
 # Installs the Windows installer silently in a fresh Wine prefix, runs the installed program,
 # checks what the installer registered, then uninstalls silently and checks that what it
 # installed is gone while the user's settings stay. Prints one line a check.
-#   usage: tests/windows/check-installer.sh BUILD_WINDOWS_DIR
+#   usage: tests/win32/check-installer.sh BUILD_WINDOWS_DIR
 # Needs Wine (the Makefile's windows-installer-check target builds the installer first).
 # shellcheck disable=SC2317 # the checks below are called through check()
 set -uo pipefail

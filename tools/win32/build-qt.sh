@@ -4,9 +4,9 @@
 # cache present it does nothing. Prints the kit's folder, and only that, on standard output;
 # the build's own progress goes to standard error.
 #
-#   tools/windows/build-qt.sh            # build when needed
-#   tools/windows/build-qt.sh --cached   # only tell: the kit's folder and 0 when it is built
-#   tools/windows/build-qt.sh --prepare  # only install the packages and fetch the source, so
+#   tools/win32/build-qt.sh            # build when needed
+#   tools/win32/build-qt.sh --cached   # only tell: the kit's folder and 0 when it is built
+#   tools/win32/build-qt.sh --prepare  # only install the packages and fetch the source, so
 #                                        # that a build left in the background runs no apt
 #   ORBILO_QT_MINGW=/some/folder ...     # use or build the kit there instead
 set -euo pipefail

@@ -1,6 +1,6 @@
 ; The Windows installer for Orbilo2, built with Debian's NSIS by `make windows-installer`:
 ;   makensis -DVERSION=2.3 -DDEPLOY_DIR=build-windows/deploy -DICON=src/resources/orbilo2.ico \
-;            -DOUT_FILE=build-windows/Orbilo2-2.3-setup.exe tools/windows/orbilo2.nsi
+;            -DOUT_FILE=build-windows/Orbilo2-2.3-setup.exe tools/win32/orbilo2.nsi
 ; Installs the deploy folder for all users, with a Start-menu shortcut and an uninstaller that
 ; removes what was installed but keeps the user's settings (the program's own registry key).
 ; Silent with /S. Builds on a POSIX host: the uninstall list is made with find(1).

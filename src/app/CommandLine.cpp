@@ -29,12 +29,6 @@
 #include <cstring>
 #include <variant>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace {
 
 // Something could not be done (the store, the output, a person's time): told on standard
@@ -46,14 +40,6 @@ constexpr qint64 WidestIsoOffset = 18 * 3600;
 // How long --import waits for a running copy to take the file and answer.
 constexpr int ImportWaitMs = 10000;
 constexpr int ImportRetryMs = 100;
-
-bool IsTerminal(std::FILE* stream) {
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(stream)) != 0;
-#else
-    return isatty(fileno(stream)) != 0;
-#endif
-}
 
 // A text for a terminal: control characters (which could move the cursor, clear the screen
 // or retitle the window) and the marks that reorder or break lines are written as escapes.

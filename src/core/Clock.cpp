@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "LocalTime.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
@@ -20,21 +22,13 @@ TPinned& Pinned() {
 constexpr qint64 MSecsPerDayL = MSecsPerDay;
 constexpr double UnixEpochDay = 25569.0; // 1970-01-01 as a date-time
 
-// The local wall time of an instant. The reentrant conversions keep the zone they first
-// read; a zone changed while the program runs is noticed only by asking again, which costs a
-// few microseconds.
+// The local wall time of an instant, the local zone read again each time (a few
+// microseconds), so that a zone changed while the program runs is followed.
 TDateTime LocalDateTime(qint64 utcMSecs) {
     const std::time_t seconds =
         static_cast<std::time_t>(utcMSecs >= 0 ? utcMSecs / 1000 : -((-utcMSecs + 999) / 1000));
     const auto msec = static_cast<int>(utcMSecs - static_cast<qint64>(seconds) * 1000);
-    std::tm local{};
-#ifdef _WIN32
-    _tzset();
-    localtime_s(&local, &seconds);
-#else
-    tzset();
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = LocalTm(seconds);
     return ComposeDateTime(EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
                            EncodeTime(local.tm_hour, local.tm_min,
                                       std::min(local.tm_sec, 59), // no leap second
@@ -44,11 +38,7 @@ TDateTime LocalDateTime(qint64 utcMSecs) {
 // The instant of a local wall time, by the local zone's rules now.
 qint64 LocalInstant(TDateTime local) {
     const TDateParts parts = DecodeDateTime(local);
-#ifdef _WIN32
-    _tzset();
-#else
-    tzset();
-#endif
+    ReadLocalZoneAgain();
     const QDateTime wall(QDate(parts.Year, parts.Month, parts.Day),
                          QTime(parts.Hour, parts.Minute, parts.Second, parts.MSec), Qt::LocalTime);
     return wall.toMSecsSinceEpoch();

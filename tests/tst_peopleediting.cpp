@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Clock.h"
+#include "CopyChannel.h"
 #include "DateParse.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"

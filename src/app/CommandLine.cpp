@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CommandOptions.h"
 #include "Console.h"
+#include "CopyChannel.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
@@ -346,7 +347,7 @@ std::optional<TImportOutcome> HandImport(TSingleInstance& instance, const QByteA
     const QDeadlineTimer deadline(ImportWaitMs);
     for (;;) {
         const std::optional<QByteArray> answer =
-            instance.AskFirst(request, int(std::max<qint64>(deadline.remainingTime(), 0)));
+            AskRunningCopy(instance, request, int(std::max<qint64>(deadline.remainingTime(), 0)));
         std::optional<TImportOutcome> outcome = answer ? ReadImportAnswer(*answer) : std::nullopt;
         if (!outcome || outcome->Status != ImportNotYetStatus || deadline.hasExpired())
             return outcome;
@@ -378,6 +379,8 @@ int RunImport(const TOptions& options) {
 
     const QString storePath = TRegistry::DefaultStorePath();
     TSingleInstance instance(storePath);
+    // Where the channel stands in for the lock, a start meanwhile is told "not shown".
+    const TCopyAnswers answers(instance);
     const TLockState lock = instance.LockStore();
     // Written behind a running copy's back, the import would be lost at that copy's save.
     if (lock == TLockState::Unavailable) {

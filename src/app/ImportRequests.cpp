@@ -1,6 +1,7 @@
 #include "ImportRequests.h"
 
 #include "Clock.h"
+#include "CopyChannel.h"
 #include "StoreIO.h"
 #include "TeamImport.h"
 #include "Unit1.h"

@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
+#include "PeopleOwner.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
@@ -413,6 +414,7 @@ int RunImport(const TOptions& options) {
         reg.OpenKey(ProgramKey, true);
         if (LoadPeopleToChange(reg, output)) {
             const QString report = MergeIntoTable(list, ReadClock());
+            PeopleOwner().Changed();
             SavePeople(reg);
             reg.CloseKey();
             output.Lines(report);

@@ -1,6 +1,6 @@
+#include "CopyChannel.h"
 #include "SingleInstance.h"
 #include "StoreFixture.h"
-#include "TeamImport.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -450,8 +450,9 @@ private Q_SLOTS:
         QVERIFY2(first.ListenProblem().isEmpty(), qPrintable(first.ListenProblem()));
         std::optional<TImportRequest> asked;
         int requests = 0;
+        TCopyAnswers copyAnswers(first);
         if (answers)
-            first.OnRequest = [&](const QByteArray& request) {
+            copyAnswers.OnRequest = [&](const QByteArray& request) {
                 asked = ReadImportRequest(request);
                 if (++requests <= notYet)
                     return ImportAnswer({ImportNotYetStatus, u"still starting\n"_s});

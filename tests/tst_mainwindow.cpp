@@ -1,16 +1,21 @@
 #include "AppIcon.h"
 #include "Application.h"
 #include "Clock.h"
+#include "CopyChannel.h"
 #include "FakeNotifyArea.h"
 #include "FollowerOf.h"
 #include "FormatDateTime.h"
 #include "GuiTestBase.h"
+#include "ImportPreview.h"
+#include "ImportRequests.h"
 #include "MessageDlg.h"
+#include "PeopleOwner.h"
 #include "PeopleRows.h"
 #include "TeamFollowing.h"
 #include "Timer.h"
 #include "TrayIcon.h"
 #include "Unit1.h"
+#include "Unit2.h"
 #include "Unit6.h"
 
 #include <QDateTime>
@@ -40,7 +45,12 @@ const QString ThreePeople =
     "\"Name3\"=\"Chen\"\n\"Location3\"=\"Perth\"\n\"DiffH3\"=dword:00000007\n"
     "\"DiffM3\"=dword:0000001e\n\"Ahead3\"=dword:00000001\n"_s;
 
+// Where a change to the people comes from.
+enum class TChangePath { ListManagement, WindowImport, HandOver, TeamReading };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TChangePath)
 
 // The main window against a store file in a temporary folder, a pinned clock, fixed
 // English settings and a recording notification area.
@@ -672,6 +682,75 @@ private Q_SLOTS:
                                                   "last reading are kept."_s});
         QCOMPARE(PeopleCount, 4);
         QCOMPARE(TeamPeopleCount(), 2);
+    }
+
+    // Every path that changes the people ends in one notice, which the list and the People
+    // submenu follow with one rebuild. List Management, an import through it included, tells
+    // when it closes, never behind the open editor.
+    void everyChangePathTellsOnce_data() {
+        QTest::addColumn<TChangePath>("path");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList withZoe{u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
+                                  u"Chen in Perth = 21:35"_s, u"Zoe in Accra = 14:05"_s};
+        QTest::newRow("List Management's close")
+            << TChangePath::ListManagement
+            << QStringList{u"Chen in Perth = 21:35"_s, u"Ben in Lima = 8:05"_s};
+        QTest::newRow("a window import") << TChangePath::WindowImport << withZoe;
+        QTest::newRow("a hand-over") << TChangePath::HandOver << withZoe;
+        QTest::newRow("a team reading")
+            << TChangePath::TeamReading
+            << QStringList{u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
+                           u"Chen in Perth = 21:35"_s, u"Dee in Delhi = 19:35"_s,
+                           u"Zoe in Accra = 14:05"_s};
+    }
+    void everyChangePathTellsOnce() {
+        QFETCH(TChangePath, path);
+        QTemporaryDir dir;
+        const QString team = dir.filePath(u"team.csv"_s);
+        const QByteArray dee = "name,location,offset\nDee,Delhi,+05:30\n";
+        const QByteArray zoe = "name,location,offset\nZoe,Accra,+00:00\n";
+        const bool following = path == TChangePath::TeamReading;
+        WriteWhole(team, following ? dee : zoe);
+        Start(ThreePeople + (following ? u"\"TeamList\"=\"%1\"\n"_s.arg(team) : QString()));
+        QSignalSpy notices(&PeopleOwner(), &TPeopleOwner::PeopleChanged);
+        QSignalSpy rebuilds(form->PeopleList()->model(), &QAbstractItemModel::modelReset);
+        int toldWhileOpen = -1;
+        switch (path) {
+        case TChangePath::ListManagement:
+        case TChangePath::WindowImport:
+            WithModal([this] { form->ListButton()->click(); },
+                      [&] {
+                          auto* form2 = As<TForm2>(QApplication::activeModalWidget());
+                          QVERIFY(form2);
+                          if (path == TChangePath::ListManagement) {
+                              form2->PersonList()->setCurrentRow(0);
+                              form2->RemoveButton()->click();
+                          } else {
+                              form2->ChooseImportFile = [team] { return team; };
+                              WhenModal([](QWidget* preview) {
+                                  Click(preview, &TImportPreview::OkButton);
+                              });
+                              form2->ImportButton()->click();
+                          }
+                          toldWhileOpen = int(notices.count() + rebuilds.count());
+                          form2->CloseButton()->click();
+                      });
+            QCOMPARE(toldWhileOpen, 0);
+            break;
+        case TChangePath::HandOver:
+            QCOMPARE(AnswerImportRequest(ImportRequest(TTeamFormat::Csv, zoe)).left(2), "0\n"_ba);
+            break;
+        case TChangePath::TeamReading: {
+            QSignalSpy read(&FollowerOf(form->TeamFollowing()), &TTeamFollower::Read);
+            WriteWhole(team, dee + "Zoe,Accra,+00:00\n");
+            QVERIFY(read.wait(5000));
+            break;
+        }
+        }
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(rebuilds.count(), 1);
+        QTEST(Lines(), "lines");
+        QCOMPARE(Child<QMenu>(*form, "PeopleSubmenu")->actions().size(), Lines().size());
     }
 
     // A list that was never read leaves the people as stored, and says so once.

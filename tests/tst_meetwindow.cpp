@@ -7,6 +7,7 @@
 #include "GuiTestBase.h"
 #include "Meeting.h"
 #include "MeetingWindow.h"
+#include "PeopleOwner.h"
 #include "ShownTexts.h"
 #include "Unit1.h"
 #include "Unit4.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void dayOurClocksSkip();
     void teamListWaitsForTheOpenWindow_data();
     void teamListWaitsForTheOpenWindow();
+    void noticeWhileShownReplans();
 };
 
 void TestMeetWindow::reachableAtTheEdges_data() {
@@ -364,6 +366,34 @@ void TestMeetWindow::teamListWaitsForTheOpenWindow() {
     QCOMPARE(whileOpen, before);
     QCOMPARE(names(), (QStringList{u"Anna"_s, u"Ben"_s, u"Chen"_s, u"Dee"_s, u"Fay"_s}));
     QCOMPARE(form->PeopleList()->count(), 5);
+}
+
+// The grid shows people by their place in the table: told that the people changed while it
+// is shown, the window lists them afresh and plans again, the choice kept by name, so that no
+// row shows one person's hours under another's name.
+void TestMeetWindow::noticeWhileShownReplans() {
+    Start(ThreePeople);
+    const auto rowNames = [this] {
+        QStringList names;
+        for (int row = 0; row < meeting->GridModel()->rowCount(); ++row)
+            names
+                << meeting->GridModel()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
+        return names;
+    };
+    QStringList listed;
+    QStringList planned;
+    WithModal([&] { Child<QAction>(*form, "FindMeeting1")->trigger(); },
+              [&] {
+                  Choose({1, 2}); // Ben and Chen
+                  // Dee comes in before Ben, Anna goes.
+                  People[1] = People[2];
+                  People[2] = TPerson(u"Dee"_s, 5, 30, u"Delhi"_s, true);
+                  PeopleOwner().Changed();
+                  listed = ::Lines(meeting->PeopleChoice());
+                  planned = rowNames();
+              });
+    QCOMPARE(listed, (QStringList{u"Ben"_s, u"Dee"_s, u"Chen"_s}));
+    QCOMPARE(planned, (QStringList{u"Ben"_s, u"Chen"_s}));
 }
 
 ORBILO_GUI_TEST_MAIN(TestMeetWindow)

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Clock.h"
+#include "CopyChannel.h"
 #include "DateParse.h"
 #include "FakeNotifyArea.h"
 #include "FormatDateTime.h"
@@ -9,6 +10,7 @@
 #include "Meeting.h"
 #include "MessageDlg.h"
 #include "PeopleEditing.h"
+#include "PeopleOwner.h"
 #include "PeopleRows.h"
 #include "ShownTexts.h"
 #include "TeamImport.h"
@@ -790,6 +792,39 @@ private Q_SLOTS:
         QCOMPARE(from->text(), typed);
         // Writing the same text again is no change: the direction stays.
         QCOMPARE(LastEdited, typedYours ? 2 : 1);
+    }
+
+    // Told that the people changed while it is shown, Time Preview lists them afresh and keeps
+    // the person chosen by name, so Calculate converts for the person the box shows; with
+    // that person gone, nobody is chosen.
+    void timePreviewFollowsTheNotice_data() {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("moved down") << u"ADBC"_s << u"B"_s << u"3:00"_s; // B now 3 hours ahead
+        QTest::newRow("gone") << u"AC"_s << QString() << QString();
+    }
+    void timePreviewFollowsTheNotice() {
+        QFETCH(QString, after);
+        QFETCH(QString, chosen);
+        QFETCH(QString, converted);
+        SetPeople(u"ABC"_s);
+        Open9();
+        auto* who = form9->PersonChoice();
+        who->setCurrentIndex(1);
+        SetPeople(after);
+        PeopleOwner().Changed();
+        QStringList listed;
+        for (int i = 0; i < who->count(); ++i)
+            listed << who->itemText(i);
+        QCOMPARE(listed.join(QString()), after);
+        QCOMPARE(who->currentText(), chosen);
+        if (chosen.isEmpty()) {
+            QCOMPARE(who->currentIndex(), -1);
+            return;
+        }
+        form9->CalculateButton()->click();
+        QCOMPARE(form9->TheirTimeBox()->text(), converted);
     }
 
     // --- Time zones ---

@@ -3,9 +3,11 @@
 #include "Clock.h"
 #include "CommandOptions.h"
 #include "Console.h"
+#include "CopyChannel.h"
 #include "Exceptions.h"
 #include "FormatDateTime.h"
 #include "MeetingTexts.h"
+#include "PeopleOwner.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
 #include "ShownTexts.h"
@@ -332,7 +334,7 @@ std::optional<TImportOutcome> HandImport(TSingleInstance& instance, const QByteA
     const QDeadlineTimer deadline(ImportWaitMs);
     for (;;) {
         const std::optional<QByteArray> answer =
-            instance.AskFirst(request, int(std::max<qint64>(deadline.remainingTime(), 0)));
+            AskRunningCopy(instance, request, int(std::max<qint64>(deadline.remainingTime(), 0)));
         std::optional<TImportOutcome> outcome = answer ? ReadImportAnswer(*answer) : std::nullopt;
         if (!outcome || outcome->Status != ImportNotYetStatus || deadline.hasExpired())
             return outcome;
@@ -364,6 +366,8 @@ int RunImport(const TOptions& options) {
 
     const QString storePath = TRegistry::DefaultStorePath();
     TSingleInstance instance(storePath);
+    // Where the channel stands in for the lock, a start meanwhile is told "not shown".
+    const TCopyAnswers answers(instance);
     const TLockState lock = instance.LockStore();
     // Written behind a running copy's back, the import would be lost at that copy's save.
     if (lock == TLockState::Unavailable) {
@@ -396,6 +400,7 @@ int RunImport(const TOptions& options) {
         reg.OpenKey(ProgramKey, true);
         if (LoadPeopleToChange(reg, output)) {
             const QString report = MergeIntoTable(list, ReadClock());
+            PeopleOwner().Changed();
             SavePeople(reg);
             reg.CloseKey();
             output.Lines(report);

@@ -1,6 +1,7 @@
 #include "GuiProgram.h"
 #include "AppIcon.h"
 #include "Application.h"
+#include "CopyChannel.h"
 #include "FormatSettings.h"
 #include "ImportRequests.h"
 #include "ProgramInfo.h"
@@ -59,7 +60,8 @@ int Orbilo2RunGui(int argc, char* argv[]) {
     // A command that changed the store may have held the lock for a moment without
     // listening: once nobody answers, the lock may be free again.
     if (!instance.BecomeFirst()) {
-        if (instance.AskFirstToShow(AnswerWaitMs))
+        // Any answer ends this start, "not shown" too: a copy that answers has the store.
+        if (AskToShow(instance, AnswerWaitMs))
             return 0;
         if (!instance.BecomeFirst()) {
             std::fputs("Orbilo2 is already running on this store but does not answer.\n", stderr);
@@ -72,12 +74,13 @@ int Orbilo2RunGui(int argc, char* argv[]) {
                      qUtf8Printable(instance.ListenProblem()));
         return 1;
     }
-    instance.OnShowRequest = [] {
+    TCopyAnswers answers(instance);
+    answers.OnShow = [] {
         Application->Restore();
         Application->BringToFront();
         return Application->MainWindowVisible() && !Application->Minimized();
     };
-    instance.OnRequest = AnswerImportRequest;
+    answers.OnRequest = AnswerImportRequest;
     // Watched from the start: a request to end may come while a start-up box is up.
     WatchQuitSignals(&app, [] {
         if (Form1)

@@ -1,9 +1,10 @@
 #include "ImportRequests.h"
 
 #include "Clock.h"
+#include "CopyChannel.h"
+#include "PeopleOwner.h"
 #include "StoreIO.h"
 #include "TeamImport.h"
-#include "Unit1.h"
 
 #include <QApplication>
 
@@ -14,11 +15,11 @@ QByteArray AnswerImportRequest(const QByteArray& request) {
     if (!import)
         return ImportAnswer({1, u"the running copy of Orbilo2 did not understand the import\n"_s});
     // Merged into a list half loaded, people would land on slots still to be filled.
-    if (!Form1 || Form1->Starting())
+    if (PeopleOwner().State() == TPeopleOwner::TState::Loading)
         return ImportAnswer({ImportNotYetStatus, u"Orbilo2 is still starting on this store; "
                                                  "nothing was imported, import again\n"_s});
     // Its last save may be behind it already: what it took now would be lost.
-    if (Form1->Ending())
+    if (PeopleOwner().State() == TPeopleOwner::TState::Ending)
         return ImportAnswer({1, u"Orbilo2 is ending; nothing was imported, import again once "
                                 "it has ended\n"_s});
     if (QApplication::activeModalWidget())
@@ -26,7 +27,8 @@ QByteArray AnswerImportRequest(const QByteArray& request) {
                                 "close it and import again\n"_s});
     const TTeamList list = ReadTeam(import->Format, import->Bytes);
     const QString report = MergeIntoTable(list, ReadClock());
-    Form1->RebuildList();
+    // Shown before it is saved: a save that fails still leaves the list showing the import.
+    PeopleOwner().Changed();
     if (const QString problem = SavePeopleNow(); !problem.isEmpty())
         return ImportAnswer({1, report + u"The running Orbilo2 shows the import, but could "
                                          "not save it: %1\n"_s.arg(problem)});

@@ -8,18 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-const TLocalMessage ShowRequest{"show", {}};
-const TLocalMessage ShownAnswer{"shown", {}};
-const TLocalMessage NotShownAnswer{"not shown", {}};
-// A request of any kind: "ask <bytes>" and the bytes; its answer "answer <bytes>" and the
-// bytes.
-const QByteArray AskWord = QByteArrayLiteral("ask ");
-const QByteArray AnswerWord = QByteArrayLiteral("answer ");
-
-} // namespace
-
 TSingleInstance::TSingleInstance(const QString& storePath)
     : storePath_(storePath), lock_(storePath + QStringLiteral(".lock")) {}
 
@@ -49,12 +37,7 @@ TLocalServer::TListenResult TSingleInstance::Listen() {
         return TLocalServer::TListenResult::Failed;
     server_ = std::make_unique<TLocalServer>(
         MaxRequestBytes, [this](const TLocalMessage& request) -> std::optional<TLocalMessage> {
-            if (request == ShowRequest)
-                return OnShowRequest && OnShowRequest() ? ShownAnswer : NotShownAnswer;
-            if (request.Line != AskWord + QByteArray::number(request.Body.size()) || !OnRequest)
-                return std::nullopt;
-            const QByteArray answer = OnRequest(request.Body).left(MaxAnswerBytes);
-            return TLocalMessage{AnswerWord + QByteArray::number(answer.size()), answer};
+            return OnMessage ? OnMessage(request) : std::nullopt;
         });
     const TLocalServer::TListenResult result = server_->Listen(name, &listenProblem_);
     if (result != TLocalServer::TListenResult::Listening)
@@ -100,23 +83,4 @@ std::optional<TLocalMessage> TSingleInstance::Ask(const TLocalMessage& request,
     if (name.isEmpty())
         return std::nullopt;
     return AskLocalServer(name, request, maxAnswerBytes, QDeadlineTimer(waitMs));
-}
-
-std::optional<bool> TSingleInstance::AskFirstToShow(int timeoutMs) {
-    const std::optional<TLocalMessage> answer = Ask(ShowRequest, 0, timeoutMs);
-    if (answer == ShownAnswer)
-        return true;
-    if (answer == NotShownAnswer)
-        return false;
-    return std::nullopt;
-}
-
-std::optional<QByteArray> TSingleInstance::AskFirst(const QByteArray& request, int waitMs) {
-    if (request.size() > MaxRequestBytes)
-        return std::nullopt;
-    const std::optional<TLocalMessage> answer =
-        Ask({AskWord + QByteArray::number(request.size()), request}, MaxAnswerBytes, waitMs);
-    if (!answer || answer->Line != AnswerWord + QByteArray::number(answer->Body.size()))
-        return std::nullopt;
-    return answer->Body;
 }

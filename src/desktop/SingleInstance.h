@@ -37,22 +37,16 @@ public:
     // empty when it is listening.
     QString ListenProblem() const { return listenProblem_; }
 
-    // For a later start: asks the running copy to show its window and returns its answer,
-    // true when the window is shown now; nothing when no copy answered within timeoutMs.
-    std::optional<bool> AskFirstToShow(int timeoutMs);
-
-    // For the first copy: brings the window forward and tells whether it is shown now.
-    std::function<bool()> OnShowRequest;
-
-    // The largest request and answer the copies exchange.
+    // The largest request the first copy takes in.
     static constexpr qsizetype MaxRequestBytes = 2 * 1024 * 1024;
-    static constexpr qsizetype MaxAnswerBytes = 1024 * 1024;
-    // For a later start: hands a request to the running copy and returns its answer; nothing
-    // when no copy answered within waitMs, or the request is larger than MaxRequestBytes.
-    std::optional<QByteArray> AskFirst(const QByteArray& request, int waitMs);
-    // For the first copy: the answer to a later start's request. Without it such requests
-    // are refused; an answer larger than MaxAnswerBytes is cut there.
-    std::function<QByteArray(const QByteArray&)> OnRequest;
+    // For the first copy: the answer to each request a later start sends; nothing, or no
+    // handler at all, closes the connection without one. What the requests say is the
+    // program's to say (app/CopyChannel.h); this class only carries them.
+    TLocalServer::TAnswerer OnMessage;
+    // For a later start: sends the request to the running copy and returns its answer; nothing
+    // when no copy answered with at most maxAnswerBytes within waitMs.
+    std::optional<TLocalMessage> Ask(const TLocalMessage& request, qsizetype maxAnswerBytes,
+                                     int waitMs) const;
 
     // Named after the user and the store, so other users' and other stores' copies run
     // side by side.
@@ -67,8 +61,6 @@ public:
 private:
     // Listens for later starts, unless listening already.
     TLocalServer::TListenResult Listen();
-    std::optional<TLocalMessage> Ask(const TLocalMessage& request, qsizetype maxAnswerBytes,
-                                     int waitMs) const;
     // The socket's full name; empty, with the reason, when there is no safe folder for it.
     QString SocketName(QString* problem) const;
 

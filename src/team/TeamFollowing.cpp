@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FormatDateTime.h"
+#include "PeopleOwner.h"
 #include "StoredValues.h"
 #include "Unit6.h"
 
@@ -102,7 +103,7 @@ void TTeamFollowing::Start() {
         teamPeople_ = 0;
         if (source.isEmpty() && TeamPeopleCount() > 0) {
             ReleaseTeamPeople();
-            Q_EMIT PeopleChanged();
+            PeopleOwner().Changed();
         }
         SetStatus(source.isEmpty() ? QString() : u"Reading the team list…"_s);
     }
@@ -136,7 +137,7 @@ void TTeamFollowing::Take(const TTeamReading& reading) {
         const TTeamSyncResult result = SyncTeam(reading.List, now);
         teamPeople_ = result.TeamPeople;
         skipped_ = result.Skipped;
-        Q_EMIT PeopleChanged();
+        PeopleOwner().Changed();
     }
     lastGood_ = now.Local;
     SetStatus(TeamStatusText(teamPeople_, *lastGood_, skipped_));

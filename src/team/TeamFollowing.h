@@ -10,8 +10,8 @@
 #include <optional>
 
 // The program following its team list: TeamList read at TeamEvery, each good list applied to
-// the shared people, and a status line saying how it went. No widgets: the windows show the
-// status, refresh their lists on PeopleChanged and decide whether a failure is worth a box.
+// the shared people (told through PeopleOwner()), and a status line saying how it went. No
+// widgets: the windows show the status and decide whether a failure is worth a box.
 class TTeamFollowing : public QObject {
     Q_OBJECT
 
@@ -39,7 +39,6 @@ public:
     static void SetReaderMaker(TTeamReaderMaker maker);
 
 Q_SIGNALS:
-    void PeopleChanged();
     void StatusChanged(const QString& status);
     // A reading failed; the text is the status line.
     void Failed(const QString& status);

@@ -9,21 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray ImportWord = "import "_ba;
 const QString NotARegularFileText = u"it is not a regular file"_s;
-
-// The name a format travels under in a request.
-QByteArray FormatWord(TTeamFormat format) {
-    switch (format) {
-    case TTeamFormat::Csv:
-        return "csv"_ba;
-    case TTeamFormat::VCard:
-        return "vcf"_ba;
-    case TTeamFormat::Json:
-        return "json"_ba;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -113,32 +99,4 @@ QString MergeIntoTable(const TTeamList& list, const TClockReading& clock) {
     const TMergePlan plan = PlanMerge(list);
     ApplyMerge(plan, clock);
     return MergeReport(plan);
-}
-
-QByteArray ImportRequest(TTeamFormat format, const QByteArray& bytes) {
-    return ImportWord + FormatWord(format) + '\n' + bytes;
-}
-
-std::optional<TImportRequest> ReadImportRequest(const QByteArray& request) {
-    const qsizetype end = request.indexOf('\n');
-    if (end < 0 || !request.startsWith(ImportWord))
-        return std::nullopt;
-    const QByteArray word = request.mid(ImportWord.size(), end - ImportWord.size());
-    for (const TTeamFormat format : {TTeamFormat::Csv, TTeamFormat::VCard, TTeamFormat::Json})
-        if (word == FormatWord(format))
-            return TImportRequest{format, request.mid(end + 1)};
-    return std::nullopt;
-}
-
-QByteArray ImportAnswer(const TImportOutcome& outcome) {
-    return QByteArray::number(outcome.Status) + '\n' + outcome.Text.toUtf8();
-}
-
-std::optional<TImportOutcome> ReadImportAnswer(const QByteArray& answer) {
-    const qsizetype end = answer.indexOf('\n');
-    bool number = false;
-    const int status = end > 0 ? answer.left(end).toInt(&number) : 0;
-    if (!number || status < 0 || status > 255)
-        return std::nullopt;
-    return TImportOutcome{status, QString::fromUtf8(answer.mid(end + 1))};
 }

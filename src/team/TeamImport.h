@@ -7,12 +7,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 #include <vector>
 
 // Importing and exporting team files as the window and the command line do: the file read
-// within the readers' limits, the merge told in lines, and the import handed to a running
-// copy of the program as one request.
+// within the readers' limits and the merge told in lines.
 
 // A team file read whole, or why it could not be: its name ends in no known extension, it
 // cannot be opened or read, it is no regular file (a FIFO, a folder, a device), or it is
@@ -46,24 +44,3 @@ QString MergeReport(const TMergePlan& plan);
 // Merges the list into the shared table at once, as the command line does without a
 // preview; the report of what was done.
 QString MergeIntoTable(const TTeamList& list, const TClockReading& clock);
-
-// The outcome of an import: the status the command ends with and what it prints (on
-// standard output for status 0, else on standard error).
-struct TImportOutcome {
-    int Status = 0;
-    QString Text;
-};
-// The status of a running copy that cannot take the import yet (it is still loading its
-// list): the command asks again until its wait is over.
-constexpr int ImportNotYetStatus = 75;
-
-// An import asked of a running copy: the format and the file's bytes, read by the command so
-// that the running copy never opens a path it is sent.
-QByteArray ImportRequest(TTeamFormat format, const QByteArray& bytes);
-struct TImportRequest {
-    TTeamFormat Format = TTeamFormat::Csv;
-    QByteArray Bytes;
-};
-std::optional<TImportRequest> ReadImportRequest(const QByteArray& request);
-QByteArray ImportAnswer(const TImportOutcome& outcome);
-std::optional<TImportOutcome> ReadImportAnswer(const QByteArray& answer);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DialogLook.h"
 #include "MeetingTexts.h"
+#include "PeopleOwner.h"
 #include "ui_MeetingWindow.h"
 
 #include <QApplication>
@@ -254,6 +255,7 @@ TMeetingWindow::TMeetingWindow(QWidget* parent)
             [this](QListWidgetItem* item) { ChooseBest(BestStarts()->row(item)); });
     connect(CopyButton(), &QPushButton::clicked, this, &TMeetingWindow::CopyClick);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(&PeopleOwner(), &TPeopleOwner::PeopleChanged, this, &TMeetingWindow::RefillPeople);
 }
 
 TMeetingWindow::~TMeetingWindow() = default;
@@ -351,6 +353,17 @@ void TMeetingWindow::FillPeople() {
         item->setToolTip(People[n].Name);
         item->setCheckState(chosen.Names.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+// The grid points into the table by place: when the people change while it is shown, it is
+// planned afresh, with the choice kept by name. Each opening fills it anyway.
+void TMeetingWindow::RefillPeople() {
+    if (!isVisible())
+        return;
+    filling_ = true;
+    FillPeople();
+    filling_ = false;
+    Replan();
 }
 
 void TMeetingWindow::RememberChoice() {

@@ -96,6 +96,7 @@ private:
 
     int LengthMinutes() const;
     void FillPeople();
+    void RefillPeople();
     void RememberChoice();
     void Replan();
     void ChooseColumn(int column);

@@ -9,6 +9,7 @@
 #include "MeetingTexts.h"
 #include "MeetingWindow.h"
 #include "MessageDlg.h"
+#include "PeopleOwner.h"
 #include "PeopleRows.h"
 #include "ProgramInfo.h"
 #include "Registry.h"
@@ -56,6 +57,7 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     ui->setupUi(this);
     if (!Form1)
         Form1 = this;
+    TellPeopleState();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -81,8 +83,9 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
             Timer2Timer(sender);
     };
 
+    // Direct: a handed import's list is shown afresh before it is saved.
+    connect(&PeopleOwner(), &TPeopleOwner::PeopleChanged, this, &TForm1::RebuildList);
     team_ = std::make_unique<TTeamFollowing>();
-    connect(team_.get(), &TTeamFollowing::PeopleChanged, this, &TForm1::RebuildList);
     // Queued: a box is never opened from inside a reading.
     connect(team_.get(), &TTeamFollowing::Failed, this, &TForm1::TeamListFailed,
             Qt::QueuedConnection);
@@ -128,11 +131,23 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     startingUp_ = false;
     qApp->removeEventFilter(this);
     created_ = true;
+    TellPeopleState();
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this)
+    if (Form1 == this) {
         Form1 = nullptr;
+        PeopleOwner().SetState(TPeopleOwner::TState::Loading);
+    }
+}
+
+void TForm1::TellPeopleState() {
+    if (Form1 != this)
+        return;
+    using TState = TPeopleOwner::TState;
+    PeopleOwner().SetState(Starting() ? TState::Loading
+                           : Ending() ? TState::Ending
+                                      : TState::Ready);
 }
 
 QListWidget* TForm1::PeopleList() const {
@@ -346,9 +361,11 @@ void TForm1::RemovePeopleMenuItems() {
     }
 }
 
+// List Management changes the people in place, an import included: the main list follows
+// once, when it closes, never behind the open editor.
 void TForm1::Button2Click() {
     ExecHoldingPeople(MadeOnFirstUse(Form2, this));
-    RebuildList();
+    PeopleOwner().Changed();
 }
 
 int TForm1::ExecHoldingPeople(QDialog* window) {
@@ -607,6 +624,7 @@ void TForm1::Exit1Click() {
 
 void TForm1::SaveAndQuit() {
     ending_ = true;
+    TellPeopleState();
     SaveReportingFailure();
     Application->Terminate();
 }
@@ -634,6 +652,7 @@ void TForm1::SaveStuff() {
 
 void TForm1::FormCloseQuery(bool& canClose) {
     ending_ = true;
+    TellPeopleState();
     Timer2->SetEnabled(false);
     SaveReportingFailure();
     canClose = true;
@@ -662,6 +681,7 @@ void TForm1::RequestEnd() {
     // begun, so ending it now would be lost. End the box that may be up, ask nothing more,
     // and let main end the program through its close path once the list is whole.
     endRequested_ = true;
+    TellPeopleState();
     Application->Terminate();
 }
 

@@ -77,7 +77,7 @@ public:
     // The session saves its programs' data, at a checkpoint or before a log-out that may
     // still be cancelled: save, and go on running.
     void CommitSessionData();
-    // Shows the people afresh after a change made elsewhere (List Management, an import).
+    // Shows the people afresh; it follows every notice that they changed.
     void RebuildList();
 
     // Handlers, named after the control and the event.
@@ -134,6 +134,9 @@ private:
     // Runs a window that works on the people as they are (edits them in place, or keeps
     // pointers into the table): a team list read meanwhile waits until it closes.
     int ExecHoldingPeople(QDialog* window);
+    // Tells the people's owner how far this window holding the list is, after Starting() or
+    // Ending() changed: a handed import waits for the whole list and is refused once ending.
+    void TellPeopleState();
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
     void AddPeopleMenuItem(int n);

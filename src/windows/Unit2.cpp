@@ -494,6 +494,7 @@ void TForm2::Button4Click() {
                                   "when it quits.")
                        .arg(problem),
                    TMsgDlgType::mtError, mbOK);
+    // Only this window's list now: the main list follows once, when this window closes.
     RefillList();
     if (line >= 0) {
         SelectLine(line);

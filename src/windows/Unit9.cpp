@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateParse.h"
 #include "MessageDlg.h"
+#include "PeopleOwner.h"
 #include "Unit6.h"
 #include "ZonePreview.h"
 #include "ui_Unit9.h"
@@ -19,6 +20,7 @@ TForm9::TForm9(QWidget* parent)
     connect(TheirTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit2Change);
     connect(CalculateButton(), &QPushButton::clicked, this, &TForm9::Button1Click);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
+    connect(&PeopleOwner(), &TPeopleOwner::PeopleChanged, this, &TForm9::RefillPeople);
 }
 
 TForm9::~TForm9() = default;
@@ -48,13 +50,28 @@ QLabel* TForm9::NoteLabel() const {
 }
 
 void TForm9::FormActivate() {
-    PersonChoice()->clear();
-    for (int n = 1; n <= PeopleCount; ++n)
-        PersonChoice()->addItem(People[n].Name);
+    FillPeople();
     PersonChoice()->setCurrentIndex(-1);
     YourTimeBox()->setText(DateToStr(Now()));
     NoteLabel()->clear();
     PersonChoice()->setFocus();
+}
+
+void TForm9::FillPeople() {
+    PersonChoice()->clear();
+    for (int n = 1; n <= PeopleCount; ++n)
+        PersonChoice()->addItem(People[n].Name);
+}
+
+// The choice is a place in the table: when the people change while the window is shown, the
+// person chosen stays chosen by name, or nobody is. Each opening fills it anyway.
+void TForm9::RefillPeople() {
+    if (!isVisible())
+        return;
+    const int chosen = PersonChoice()->currentIndex();
+    const QString name = chosen >= 0 ? PersonChoice()->itemText(chosen) : QString();
+    FillPeople();
+    PersonChoice()->setCurrentIndex(chosen >= 0 ? PersonChoice()->findText(name) : -1);
 }
 
 void TForm9::Edit1Change() {

@@ -44,6 +44,9 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm9> ui;
+
+    void FillPeople();
+    void RefillPeople();
 };
 
 extern TForm9* Form9;

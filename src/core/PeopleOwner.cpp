@@ -1,0 +1,6 @@
+#include "PeopleOwner.h"
+
+TPeopleOwner& PeopleOwner() {
+    static TPeopleOwner owner;
+    return owner;
+}

@@ -210,6 +210,116 @@ private Q_SLOTS:
             QVERIFY2(saved.contains(u"\"Name%1\"=\"P%1\""_s.arg(n)), qPrintable(saved));
     }
 
+    // Every reader of the store reads it in one order, and each reader's steps run as soon
+    // as the part they need is in: the window is placed once the bounds are read, its tray
+    // set once the settings are, each person's line added once that person is. A listing
+    // reads no placement; a change reads no settings and stops at the first damage.
+    void loadInOrder_data() {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QStringList>("steps"); // what each step found when it ran
+        QTest::addColumn<std::optional<QString>>("count");
+        QTest::addColumn<QStringList>("failures");
+        QTest::addColumn<int>("delay"); // the settings read, or not
+        const QString settings = u"\"SavePos\"=dword:00000001\n\"Left\"=dword:00000010\n"
+                                 "\"Top\"=dword:00000020\n\"Width\"=dword:00000200\n"
+                                 "\"Height\"=dword:00000100\n\"Hidden\"=dword:00000000\n"
+                                 "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+                                 "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000003\n"
+                                 "\"DelayM\"=dword:00000004\n\"DFormat\"=\"h:mm\"\n"_s;
+        QString people;
+        for (int n = 1; n <= 3; ++n)
+            people += u"\"Name%1\"=\"P%1\"\n\"Location%1\"=\"L%1\"\n\"DiffH%1\"=dword:00000001\n"
+                      "\"DiffM%1\"=dword:00000000\n\"Ahead%1\"=dword:00000001\n"_s.arg(n);
+        const QString clean = settings + u"\"TotalPeople\"=dword:00000003\n"_s + people;
+        const QString damagedCount = settings + u"\"TotalPeople\"=\"3\"\n"_s + people;
+        const QString damagedPeople =
+            QString(clean)
+                .replace(u"\"DiffH2\"=dword:00000001"_s, u"\"DiffH2\"=\"1\""_s)
+                .replace(u"\"DiffH3\"=dword:00000001"_s, u"\"DiffH3\"=\"1\""_s);
+        const std::optional<QString> countText(
+            u"TotalPeople was damaged (not a number); 3 people were found and loaded."_s);
+        const QStringList personTexts{u"Invalid data type for 'DiffH2'"_s,
+                                      u"Invalid data type for 'DiffH3'"_s};
+        const QString bounds = u"bounds 16,32 SavePos=1"_s;
+        const QString windowSettings = u"settings SavePos=1 Tray=1 people=0"_s;
+        const QString listingSettings = u"settings SavePos=0 Tray=1 people=0"_s;
+        const QString count = u"count 3 first="_s;
+        const QStringList everyone{u"person 1 P1 next="_s, u"person 2 P2 next="_s,
+                                   u"person 3 P3"_s};
+        const std::optional<QString> none;
+
+        QTest::newRow("window") << u"window"_s << clean
+                                << QStringList{bounds, windowSettings, count} + everyone << none
+                                << QStringList() << 3;
+        QTest::newRow("window, position not kept")
+            << u"window"_s
+            << QString(clean).replace(u"\"SavePos\"=dword:00000001"_s,
+                                      u"\"SavePos\"=dword:00000000"_s)
+            << QStringList{u"settings SavePos=0 Tray=1 people=0"_s, count} + everyone << none
+            << QStringList() << 3;
+        QTest::newRow("window, count damaged")
+            << u"window"_s << damagedCount << QStringList{bounds, windowSettings, count} + everyone
+            << countText << QStringList() << 3;
+        QTest::newRow("window, people damaged")
+            << u"window"_s << damagedPeople << QStringList{bounds, windowSettings, count} + everyone
+            << none << personTexts << 3;
+
+        QTest::newRow("listing") << u"listing"_s << clean
+                                 << QStringList{listingSettings, count} + everyone << none
+                                 << QStringList() << 3;
+        QTest::newRow("listing, count damaged")
+            << u"listing"_s << damagedCount << QStringList{listingSettings, count} + everyone
+            << countText << QStringList() << 3;
+        QTest::newRow("listing, people damaged")
+            << u"listing"_s << damagedPeople << QStringList{listingSettings, count} + everyone
+            << none << personTexts << 3;
+
+        QTest::newRow("change") << u"change"_s << clean << QStringList{count} + everyone << none
+                                << QStringList() << 0;
+        QTest::newRow("change, count damaged")
+            << u"change"_s << damagedCount << QStringList{count} << countText << QStringList() << 0;
+        QTest::newRow("change, people damaged")
+            << u"change"_s << damagedPeople
+            << QStringList{count, u"person 1 P1 next="_s, u"person 2 P2 next="_s} << none
+            << personTexts.mid(0, 1) << 0;
+    }
+    void loadInOrder() {
+        QFETCH(QString, plan);
+        QFETCH(QString, values);
+        StoreFixture store;
+        store.WriteProgramKey(values);
+        TLoadPlan reading;
+        reading.Placement = plan == u"window"_s;
+        reading.Settings = plan != u"change"_s;
+        reading.StopAtDamage = plan == u"change"_s;
+        QStringList steps;
+        reading.BoundsRead = [&steps](const TWindowBounds& bounds) {
+            steps << u"bounds %1,%2 SavePos=%3"_s.arg(bounds.Left).arg(bounds.Top).arg(SavePos);
+        };
+        reading.SettingsRead = [&steps] {
+            steps << u"settings SavePos=%1 Tray=%2 people=%3"_s.arg(SavePos).arg(Tray).arg(
+                PeopleCount);
+        };
+        reading.CountRead = [&steps] {
+            steps << u"count %1 first=%2"_s.arg(PeopleCount).arg(People[1].Name);
+        };
+        reading.PersonRead = [&steps](int n) {
+            QString step = u"person %1 %2"_s.arg(n).arg(People[n].Name);
+            if (n < PeopleCount)
+                step += u" next="_s + People[n + 1].Name;
+            steps << step;
+        };
+        TRegistry reg(store.Path());
+        reg.OpenKey(ProgramKey, true);
+        const TLoadReport report = LoadStoreInOrder(reg, reading);
+        QTEST(steps, "steps");
+        QTEST(report.Count, "count");
+        QTEST(QStringList(report.PersonFailures.begin(), report.PersonFailures.end()), "failures");
+        QCOMPARE(report.Planning, std::optional<QString>());
+        QTEST(Delay, "delay");
+    }
+
     // A value that cannot be read takes its default and is reported; the other values and
     // people still load.
     void personValuesThatFail_data() {

@@ -381,3 +381,46 @@ QString SavePeopleNow() {
     }
     return {};
 }
+
+std::optional<QString> TLoadReport::ListDamage() const {
+    if (Count)
+        return Count;
+    if (!PersonFailures.empty())
+        return PersonFailures.front();
+    return std::nullopt;
+}
+
+TLoadReport LoadStoreInOrder(TRegistry& reg, const TLoadPlan& plan) {
+    TLoadReport report;
+    if (plan.Placement) {
+        LoadSavePos(reg);
+        if (SavePos) {
+            const TWindowBounds bounds = LoadBounds(reg);
+            if (plan.BoundsRead)
+                plan.BoundsRead(bounds);
+        }
+    }
+    if (plan.Settings) {
+        report.Planning = LoadSettings(reg);
+        if (plan.SettingsRead)
+            plan.SettingsRead();
+    }
+    if (!plan.People)
+        return report;
+    report.Count = LoadPeopleCount(reg);
+    if (plan.CountRead)
+        plan.CountRead();
+    if (plan.StopAtDamage && report.Count)
+        return report;
+    // PeopleCount is read afresh each time: the hooks may let other work run.
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const std::optional<QString> failure = LoadPerson(reg, n);
+        if (failure)
+            report.PersonFailures.push_back(*failure);
+        if (plan.PersonRead)
+            plan.PersonRead(n);
+        if (failure && plan.StopAtDamage)
+            break;
+    }
+    return report;
+}

@@ -202,36 +202,34 @@ void TForm1::FormCreate() {
     }
     TRegistry& reg = *store;
 
-    LoadSavePos(reg);
-    if (SavePos) {
-        storedBounds_ = LoadBounds(reg);
-        SetOuterBounds(*storedBounds_);
-    }
-    const std::optional<QString> planningDamage = LoadSettings(reg);
-    TrayIcon1->SetActive(Tray);
-    const std::optional<QString> countDamage = LoadPeopleCount(reg);
-    ApplyOnTop();
-    Timer2->SetInterval(SecondsToInterval(Delay));
-    if (!Hidden)
-        show();
-    Application->ProcessMessages();
-
-    // The lines are measured once, as the first refresh shows them.
-    peopleRows_->SetLinesSizedAsFirst(true);
-    std::optional<QString> firstFailure;
-    for (int n = 1; n <= PeopleCount; ++n) {
+    // The window takes shape as the store is read: placed, then shown, then a line per person.
+    TLoadPlan plan;
+    plan.Placement = true;
+    plan.BoundsRead = [this](const TWindowBounds& bounds) {
+        storedBounds_ = bounds;
+        SetOuterBounds(bounds);
+    };
+    plan.SettingsRead = [this] { TrayIcon1->SetActive(Tray); };
+    plan.CountRead = [this] {
+        ApplyOnTop();
+        Timer2->SetInterval(SecondsToInterval(Delay));
+        if (!Hidden)
+            show();
+        Application->ProcessMessages();
+        // The lines are measured once, as the first refresh shows them.
+        peopleRows_->SetLinesSizedAsFirst(true);
+    };
+    plan.PersonRead = [this](int n) {
         AddPeopleMenuItem(n);
         if (!PeopleMenu)
             PeopleEntry()->setEnabled(false);
-        const std::optional<QString> failure = LoadPerson(reg, n);
-        if (failure && !firstFailure)
-            firstFailure = failure;
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         PeopleList()->addItem(StartupLine(person));
         MarkTeamPerson(n);
         Application->ProcessMessages();
-    }
+    };
+    const TLoadReport loaded = LoadStoreInOrder(reg, plan);
     reg.CloseKey();
 
     startingUp_ = false;
@@ -242,13 +240,13 @@ void TForm1::FormCreate() {
     if (endRequested_)
         return; // the program is ending: nothing more to ask or tell
     FollowTeamList();
-    if (countDamage)
-        MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
-    if (planningDamage && !endRequested_)
-        MessageDlg(*planningDamage, TMsgDlgType::mtWarning, mbOK);
+    if (loaded.Count)
+        MessageDlg(*loaded.Count, TMsgDlgType::mtError, mbOK);
+    if (loaded.Planning && !endRequested_)
+        MessageDlg(*loaded.Planning, TMsgDlgType::mtWarning, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
-    if (firstFailure && !endRequested_)
-        MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
+    if (!loaded.PersonFailures.empty() && !endRequested_)
+        MessageDlg(loaded.PersonFailures.front(), TMsgDlgType::mtError, mbOK);
     if (const std::optional<QString> unknown = UnknownZonesMessage())
         MessageDlg(*unknown, TMsgDlgType::mtWarning, mbOK);
 }

@@ -303,28 +303,20 @@ void TForm1::ApplyOnTop() {
 void TForm1::Button1Click() {
     MadeOnFirstUse(Form4, this)->ShowTeamStatus(team_->Status());
     Form4->OnUpdateNow = [this] { team_->UpdateNow(); };
-    if (Form4->exec() == QDialog::Accepted) {
-        const TForm4::TChoice choice = Form4->Choice();
-        OnTop = choice.OnTop;
-        SavePos = choice.SavePos;
-        Delay = choice.Delay;
-        Timer2->SetInterval(SecondsToInterval(Delay));
-        ApplyOnTop();
-        DelayM = choice.DelayM;
-        Tray = choice.Tray;
-        PeopleMenu = choice.PeopleMenu;
-        if (DefaultWorkHours != choice.PlanningHours) {
-            DefaultWorkHours = choice.PlanningHours;
-            reachUntil_ = reachFrom_; // people without their own hours may have changed state
-        }
-        if (TeamList != choice.TeamList) {
-            TeamList = choice.TeamList;
-            FollowTeamList();
-        }
-    }
+    if (Form4->exec() == QDialog::Accepted)
+        ApplySettings(Form4->Apply());
     // Whatever the result, even when the program is ending from the extras.
     TrayIcon1->SetActive(Tray);
     PeopleEntry()->setEnabled(PeopleMenu);
+}
+
+void TForm1::ApplySettings(const TSettingChanges& changes) {
+    Timer2->SetInterval(SecondsToInterval(Delay));
+    ApplyOnTop();
+    if (changes.PlanningHours)
+        reachUntil_ = reachFrom_; // people without their own hours may have changed state
+    if (changes.TeamList)
+        FollowTeamList();
 }
 
 void TForm1::About1Click() {

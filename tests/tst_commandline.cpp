@@ -256,6 +256,48 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(TeamFile(u"out.csv"_s)));
     }
 
+    // Values of the list that cannot be read are told: by a listing as notes, each damaged
+    // person's, before it lists what it could read; by an import as the reason it changes
+    // nothing, the first damage found.
+    void damagedListIsTold_data() {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        const QString count = u"TotalPeople was damaged (-1); 3 people were found and loaded."_s;
+        QString people = Person(1, u"Anna"_s, u"Oslo"_s, 1, true) +
+                         Person(2, u"Ben"_s, u"Lima"_s, 5, false) +
+                         Person(3, u"Cy"_s, u"Pune"_s, 5, true);
+        people.replace(u"\"DiffH2\"=dword:00000005"_s, u"\"DiffH2\"=\"5\""_s)
+            .replace(u"\"DiffH3\"=dword:00000005"_s, u"\"DiffH3\"=\"5\""_s);
+        const QString damagedCount = u"\"TotalPeople\"=dword:ffffffff\n"_s + people;
+        const QString list = u"--list"_s;
+        const QString import = u"--import"_s;
+        const QString repair = u"orbilo2: the list in the store is damaged (%1); start Orbilo2 "
+                               "to repair it, then import again\n"_s;
+        QTest::newRow("listing") << damagedCount << QStringList{list} << 0
+                                 << u"orbilo2: "_s + count +
+                                        u"\norbilo2: Invalid data type for 'DiffH2'\n"
+                                        "orbilo2: Invalid data type for 'DiffH3'\n"_s;
+        QTest::newRow("import, count damaged")
+            << damagedCount << QStringList{import, TeamFile(u"one.csv"_s)} << 1
+            << repair.arg(count);
+        QTest::newRow("import, people damaged") << u"\"TotalPeople\"=dword:00000003\n"_s + people
+                                                << QStringList{import, TeamFile(u"one.csv"_s)} << 1
+                                                << repair.arg(u"Invalid data type for 'DiffH2'"_s);
+    }
+    void damagedListIsTold() {
+        QFETCH(QString, values);
+        QFETCH(QStringList, arguments);
+        store.WriteProgramKey(values);
+        const QString before = store.ReadFile();
+        const TRun run = Run(arguments);
+        QTEST(run.Status, "status");
+        QTEST(run.Err, "err");
+        QCOMPARE(run.Out.count(u'\n'), arguments.first() == u"--list"_s ? 3 : 0);
+        QCOMPARE(store.ReadFile(), before);
+    }
+
     void mistakesEndWithStatusTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");

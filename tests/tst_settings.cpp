@@ -15,6 +15,7 @@
 #include "Unit6.h"
 #include "Unit7.h"
 
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<TIntRange>)
 
 // The settings window and the windows reached from it, against the shared settings, a
 // pinned clock, fixed English settings and a store file in a temporary folder.
@@ -71,6 +74,28 @@ class TestSettings : public TGuiTestBase {
     int RunSettings(std::function<void()> act) {
         WhenModal([act = std::move(act)](QWidget*) { act(); });
         return settings->exec();
+    }
+
+    // The shared settings the window shows in check boxes and on bars, by their stored names.
+    static bool* Flag(const QString& name) {
+        const QHash<QString, bool*> flags{{u"OnTop"_s, &OnTop},
+                                          {u"SavePos"_s, &SavePos},
+                                          {u"Tray"_s, &Tray},
+                                          {u"PeopleMenu"_s, &PeopleMenu}};
+        return flags.value(name);
+    }
+    static int* Number(const QString& name) {
+        const QHash<QString, int*> numbers{{u"Delay"_s, &Delay}, {u"DelayM"_s, &DelayM}};
+        return numbers.value(name);
+    }
+    static QVariant Setting(const QString& name) {
+        return Flag(name) ? QVariant(*Flag(name)) : QVariant(*Number(name));
+    }
+    static void SetSetting(const QString& name, const QVariant& value) {
+        if (Flag(name))
+            *Flag(name) = value.toBool();
+        else
+            *Number(name) = value.toInt();
     }
 
     TDateTime PinnedNow() const override {
@@ -374,6 +399,54 @@ private Q_SLOTS:
         QVERIFY(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(main->isVisible());
         QCOMPARE(main->geometry(), before);
+    }
+
+    // Each control named after a setting shows it as the window opens; OK writes what the
+    // control holds back into the setting and Cancel leaves it. A bar offers the setting's
+    // range.
+    void boundControls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QVariant>("before"); // unlike the store's and the other settings'
+        QTest::addColumn<QVariant>("chosen");
+        QTest::addColumn<std::optional<TIntRange>>("range");
+        const std::optional<TIntRange> none;
+        QTest::newRow("OnTop") << u"CheckBox1"_s << QVariant(true) << QVariant(false) << none;
+        QTest::newRow("SavePos") << u"CheckBox2"_s << QVariant(true) << QVariant(false) << none;
+        QTest::newRow("Tray") << u"CheckBox4"_s << QVariant(true) << QVariant(false) << none;
+        QTest::newRow("PeopleMenu") << u"CheckBox3"_s << QVariant(false) << QVariant(true) << none;
+        QTest::newRow("Delay") << u"TrackBar1"_s << QVariant(37) << QVariant(12)
+                               << Stored::Delay.Range;
+        QTest::newRow("DelayM") << u"TrackBar2"_s << QVariant(45) << QVariant(8)
+                                << Stored::DelayM.Range;
+    }
+    void boundControls() {
+        QFETCH(QString, control);
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, chosen);
+        QFETCH(std::optional<TIntRange>, range);
+        const QString setting = QString::fromLatin1(QTest::currentDataTag());
+        StartMainWindow();
+        SetSetting(setting, before);
+        QWidget* shown = settings->findChild<QWidget*>(control);
+        QVERIFY(shown);
+        auto* bar = qobject_cast<QAbstractSlider*>(shown);
+        const char* property = bar ? "value" : "checked";
+        RunOptions([&] {
+            QCOMPARE(shown->property(property), before);
+            shown->setProperty(property, chosen);
+            Click(settings.get(), &TForm4::OkButton);
+        });
+        QCOMPARE(Setting(setting), chosen);
+        RunOptions([&] {
+            QCOMPARE(shown->property(property), chosen);
+            shown->setProperty(property, before);
+            Click(settings.get(), &TForm4::CancelButton);
+        });
+        QCOMPARE(Setting(setting), chosen);
+        if (range) {
+            QCOMPARE(bar->minimum(), range->Min);
+            QCOMPARE(bar->maximum(), range->Max);
+        }
     }
 
     // Cancel changes no setting, yet the tray and the People entry follow the variables.

@@ -12,6 +12,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 // The start-up load groups and the save, on a store file in a temporary folder.
 class TestStore : public QObject {
@@ -207,6 +208,116 @@ private Q_SLOTS:
         QVERIFY(saved.contains(u"\"TotalPeople\"=dword:00000004"_s));
         for (int n = 1; n <= 4; ++n)
             QVERIFY2(saved.contains(u"\"Name%1\"=\"P%1\""_s.arg(n)), qPrintable(saved));
+    }
+
+    // Every reader of the store reads it in one order, and each reader's steps run as soon
+    // as the part they need is in: the window is placed once the bounds are read, its tray
+    // set once the settings are, each person's line added once that person is. A listing
+    // reads no placement; a change reads no settings and stops at the first damage.
+    void loadInOrder_data() {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QStringList>("steps"); // what each step found when it ran
+        QTest::addColumn<std::optional<QString>>("count");
+        QTest::addColumn<QStringList>("failures");
+        QTest::addColumn<int>("delay"); // the settings read, or not
+        const QString settings = u"\"SavePos\"=dword:00000001\n\"Left\"=dword:00000010\n"
+                                 "\"Top\"=dword:00000020\n\"Width\"=dword:00000200\n"
+                                 "\"Height\"=dword:00000100\n\"Hidden\"=dword:00000000\n"
+                                 "\"OnTop\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+                                 "\"PeopleMenu\"=dword:00000001\n\"Delay\"=dword:00000003\n"
+                                 "\"DelayM\"=dword:00000004\n\"DFormat\"=\"h:mm\"\n"_s;
+        QString people;
+        for (int n = 1; n <= 3; ++n)
+            people += u"\"Name%1\"=\"P%1\"\n\"Location%1\"=\"L%1\"\n\"DiffH%1\"=dword:00000001\n"
+                      "\"DiffM%1\"=dword:00000000\n\"Ahead%1\"=dword:00000001\n"_s.arg(n);
+        const QString clean = settings + u"\"TotalPeople\"=dword:00000003\n"_s + people;
+        const QString damagedCount = settings + u"\"TotalPeople\"=\"3\"\n"_s + people;
+        const QString damagedPeople =
+            QString(clean)
+                .replace(u"\"DiffH2\"=dword:00000001"_s, u"\"DiffH2\"=\"1\""_s)
+                .replace(u"\"DiffH3\"=dword:00000001"_s, u"\"DiffH3\"=\"1\""_s);
+        const std::optional<QString> countText(
+            u"TotalPeople was damaged (not a number); 3 people were found and loaded."_s);
+        const QStringList personTexts{u"Invalid data type for 'DiffH2'"_s,
+                                      u"Invalid data type for 'DiffH3'"_s};
+        const QString bounds = u"bounds 16,32 SavePos=1"_s;
+        const QString windowSettings = u"settings SavePos=1 Tray=1 people=0"_s;
+        const QString listingSettings = u"settings SavePos=0 Tray=1 people=0"_s;
+        const QString count = u"count 3 first="_s;
+        const QStringList everyone{u"person 1 P1 next="_s, u"person 2 P2 next="_s,
+                                   u"person 3 P3"_s};
+        const std::optional<QString> none;
+
+        QTest::newRow("window") << u"window"_s << clean
+                                << QStringList{bounds, windowSettings, count} + everyone << none
+                                << QStringList() << 3;
+        QTest::newRow("window, position not kept")
+            << u"window"_s
+            << QString(clean).replace(u"\"SavePos\"=dword:00000001"_s,
+                                      u"\"SavePos\"=dword:00000000"_s)
+            << QStringList{u"settings SavePos=0 Tray=1 people=0"_s, count} + everyone << none
+            << QStringList() << 3;
+        QTest::newRow("window, count damaged")
+            << u"window"_s << damagedCount << QStringList{bounds, windowSettings, count} + everyone
+            << countText << QStringList() << 3;
+        QTest::newRow("window, people damaged")
+            << u"window"_s << damagedPeople << QStringList{bounds, windowSettings, count} + everyone
+            << none << personTexts << 3;
+
+        QTest::newRow("listing") << u"listing"_s << clean
+                                 << QStringList{listingSettings, count} + everyone << none
+                                 << QStringList() << 3;
+        QTest::newRow("listing, count damaged")
+            << u"listing"_s << damagedCount << QStringList{listingSettings, count} + everyone
+            << countText << QStringList() << 3;
+        QTest::newRow("listing, people damaged")
+            << u"listing"_s << damagedPeople << QStringList{listingSettings, count} + everyone
+            << none << personTexts << 3;
+
+        QTest::newRow("change") << u"change"_s << clean << QStringList{count} + everyone << none
+                                << QStringList() << 0;
+        QTest::newRow("change, count damaged")
+            << u"change"_s << damagedCount << QStringList{count} << countText << QStringList() << 0;
+        QTest::newRow("change, people damaged")
+            << u"change"_s << damagedPeople
+            << QStringList{count, u"person 1 P1 next="_s, u"person 2 P2 next="_s} << none
+            << personTexts.mid(0, 1) << 0;
+    }
+    void loadInOrder() {
+        QFETCH(QString, plan);
+        QFETCH(QString, values);
+        StoreFixture store;
+        store.WriteProgramKey(values);
+        TLoadPlan reading;
+        reading.Placement = plan == u"window"_s;
+        reading.Settings = plan != u"change"_s;
+        reading.StopAtDamage = plan == u"change"_s;
+        QStringList steps;
+        reading.BoundsRead = [&steps](const TWindowBounds& bounds) {
+            steps << u"bounds %1,%2 SavePos=%3"_s.arg(bounds.Left).arg(bounds.Top).arg(SavePos);
+        };
+        reading.SettingsRead = [&steps] {
+            steps << u"settings SavePos=%1 Tray=%2 people=%3"_s.arg(SavePos).arg(Tray).arg(
+                PeopleCount);
+        };
+        reading.CountRead = [&steps] {
+            steps << u"count %1 first=%2"_s.arg(PeopleCount).arg(People[1].Name);
+        };
+        reading.PersonRead = [&steps](int n) {
+            QString step = u"person %1 %2"_s.arg(n).arg(People[n].Name);
+            if (n < PeopleCount)
+                step += u" next="_s + People[n + 1].Name;
+            steps << step;
+        };
+        TRegistry reg(store.Path());
+        reg.OpenKey(ProgramKey, true);
+        const TLoadReport report = LoadStoreInOrder(reg, reading);
+        QTEST(steps, "steps");
+        QTEST(report.Count, "count");
+        QTEST(QStringList(report.PersonFailures.begin(), report.PersonFailures.end()), "failures");
+        QCOMPARE(report.Planning, std::optional<QString>());
+        QTEST(Delay, "delay");
     }
 
     // A value that cannot be read takes its default and is reported; the other values and
@@ -590,6 +701,73 @@ private Q_SLOTS:
         QCOMPARE(team, expected);
     }
 
+    // The team list and its interval are each read on their own and saved so that a store
+    // without them stays without them: the list while there is one, the interval once it
+    // differs from its default or the store holds it, and only within its range. What the
+    // store holds in a form that cannot be read stays until a value is chosen.
+    void ownValues_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<std::optional<QString>>("newList"); // chosen after the load
+        QTest::addColumn<std::optional<int>>("newEvery");
+        QTest::addColumn<QString>("list"); // as loaded
+        QTest::addColumn<int>("every");
+        QTest::addColumn<QString>("saved"); // the team lines after the save
+        const std::optional<QString> sameList;
+        const std::optional<int> sameEvery;
+        const QString file = u"\"TeamList\"=\"/srv/t.csv\"\n"_s;
+        const QString hour = u"\"TeamEvery\"=dword:0000003c\n"_s;
+        const QString fifteen = u"\"TeamEvery\"=dword:0000000f\n"_s;
+
+        QTest::newRow("missing") << QString() << sameList << sameEvery << QString() << 15
+                                 << QString();
+        QTest::newRow("missing, both chosen")
+            << QString() << std::optional(u"/srv/t.csv"_s) << std::optional(60) << QString() << 15
+            << file + hour;
+        QTest::newRow("default chosen, not held")
+            << QString() << sameList << std::optional(15) << QString() << 15 << QString();
+        QTest::newRow("default, held")
+            << fifteen << sameList << sameEvery << QString() << 15 << fifteen;
+        QTest::newRow("back to the default, held")
+            << hour << sameList << std::optional(15) << QString() << 60 << fifteen;
+        QTest::newRow("below the range in memory")
+            << hour << sameList << std::optional(0) << QString() << 60 << hour;
+        QTest::newRow("above the range in memory")
+            << hour << sameList << std::optional(1441) << QString() << 60 << hour;
+        QTest::newRow("damaged, kept")
+            << u"\"TeamList\"=hex:01\n\"TeamEvery\"=\"x\"\n"_s << sameList << std::optional(15)
+            << QString() << 15 << u"\"TeamList\"=hex:01\n\"TeamEvery\"=\"x\"\n"_s;
+        QTest::newRow("damaged, replaced")
+            << u"\"TeamList\"=hex:01\n\"TeamEvery\"=\"x\"\n"_s << std::optional(u"/srv/t.csv"_s)
+            << std::optional(60) << QString() << 15 << file + hour;
+        QTest::newRow("cleared") << file + hour << std::optional(QString()) << sameEvery
+                                 << u"/srv/t.csv"_s << 60 << hour;
+    }
+    void ownValues() {
+        QFETCH(QString, stored);
+        QFETCH(std::optional<QString>, newList);
+        QFETCH(std::optional<int>, newEvery);
+        QFETCH(QString, saved);
+        StoreFixture store;
+        store.WriteProgramKey(u"\"TotalPeople\"=dword:00000000\n"_s + stored);
+        LoadAll(store.Path());
+        QTEST(TeamList, "list");
+        QTEST(TeamEvery, "every");
+        TeamList = newList.value_or(TeamList);
+        TeamEvery = newEvery.value_or(TeamEvery);
+        Save(store.Path());
+        QStringList team;
+        for (const QString& line : store.ReadFile().split(u'\n'))
+            if (line.startsWith(u"\"Team"_s))
+                team << line;
+        QStringList expected = saved.split(u'\n', Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+        // The registry lists a key's values in an order of its own.
+        team.sort();
+        expected.sort();
+#endif
+        QCOMPARE(team, expected);
+    }
+
     // A team list given up is deleted from the store; the interval chosen stays.
     void teamListGivenUp() {
         StoreFixture store;
@@ -678,6 +856,47 @@ private Q_SLOTS:
         LoadAll(store.Path());
         Save(store.Path(), TWindowBounds{16, 32, 512, 256});
         QCOMPARE(store.ReadFile(), written);
+    }
+
+    // A new store holds its values in the order the program has always written them, which
+    // a reader of the file may rely on.
+    void newStoreWrittenInOrder() {
+        SKIP_ON_WINDOWS("the store file's bytes");
+        StoreFixture store;
+        SavePos = true;
+        Tray = true;
+        Delay = 3;
+        DelayM = 4;
+        DFormat = u"h:mm"_s;
+        DefaultWorkHours = {8 * 60, 16 * 60, MondayToFriday};
+        TeamList = u"/srv/t.csv"_s;
+        TeamEvery = 60;
+        AddPeople(2);
+        People[1].Zone = u"Mars/Olympus_Mons"_s; // unknown here: the fixed difference stays
+        People[1].ZoneFor = People[1].Name;
+        SetOwnWorkHours(People[1], TWorkHours{9 * 60, 17 * 60, EveryDay});
+        People[2].TeamFor = People[2].Name;
+        Save(store.Path(), TWindowBounds{16, 32, 512, 256});
+        QCOMPARE(store.ReadFile(),
+                 u"Windows Registry Editor Version 5.00\n\n"
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Pelliton\\Orbilo\\2]\n"
+                 "\"SavePos\"=dword:00000001\n\"OnTop\"=dword:00000000\n"
+                 "\"Hidden\"=dword:00000000\n\"Tray\"=dword:00000001\n"
+                 "\"PeopleMenu\"=dword:00000000\n\"Delay\"=dword:00000003\n"
+                 "\"DelayM\"=dword:00000004\n\"DFormat\"=\"h:mm\"\n"
+                 "\"WorkFrom\"=dword:000001e0\n\"WorkTo\"=dword:000003c0\n"
+                 "\"TeamList\"=\"/srv/t.csv\"\n\"TeamEvery\"=dword:0000003c\n"
+                 "\"Left\"=dword:00000010\n\"Top\"=dword:00000020\n"
+                 "\"Width\"=dword:00000200\n\"Height\"=dword:00000100\n"
+                 "\"TotalPeople\"=dword:00000002\n"
+                 "\"Name1\"=\"P1\"\n\"Location1\"=\"L1\"\n\"DiffH1\"=dword:00000001\n"
+                 "\"DiffM1\"=dword:0000000a\n\"Ahead1\"=dword:00000001\n"
+                 "\"Zone1\"=\"Mars/Olympus_Mons\"\n\"ZoneFor1\"=\"P1\"\n"
+                 "\"WorkFrom1\"=dword:0000021c\n\"WorkTo1\"=dword:000003fc\n"
+                 "\"WorkDays1\"=dword:0000007f\n\"WorkFor1\"=\"P1\"\n"
+                 "\"Name2\"=\"P2\"\n\"Location2\"=\"L2\"\n\"DiffH2\"=dword:00000002\n"
+                 "\"DiffM2\"=dword:00000014\n\"Ahead2\"=dword:00000000\n"
+                 "\"TeamFor2\"=\"P2\"\n\n"_s);
     }
 
     // A zone given up, or its person removed, leaves nothing behind in the store.

@@ -126,15 +126,13 @@ private:
 // are told as notes; a store that could not be read at all is a failure.
 void LoadStore(TOutput& output) {
     TRegistry reg(TRegistry::DefaultStorePath(), TStoreAccess::ReadOnly);
-    const bool opened = reg.OpenKey(ProgramKey, false);
-    LoadSettings(reg);
-    if (opened) {
-        if (const std::optional<QString> note = LoadPeopleCount(reg))
-            output.Note(*note);
-        for (int n = 1; n <= PeopleCount; ++n)
-            if (const std::optional<QString> note = LoadPerson(reg, n))
-                output.Note(*note);
-    }
+    TLoadPlan plan;
+    plan.People = reg.OpenKey(ProgramKey, false);
+    const TLoadReport loaded = LoadStoreInOrder(reg, plan);
+    if (loaded.Count)
+        output.Note(*loaded.Count);
+    for (const QString& failure : loaded.PersonFailures)
+        output.Note(failure);
     if (!reg.Problem().isEmpty())
         output.Problem(reg.Problem());
 }
@@ -318,9 +316,10 @@ bool LoadPeopleToChange(TRegistry& reg, TOutput& output) {
         output.Problem(reg.Problem());
         return false;
     }
-    std::optional<QString> damage = LoadPeopleCount(reg);
-    for (int n = 1; n <= PeopleCount && !damage; ++n)
-        damage = LoadPerson(reg, n);
+    TLoadPlan plan;
+    plan.Settings = false;
+    plan.StopAtDamage = true;
+    const std::optional<QString> damage = LoadStoreInOrder(reg, plan).ListDamage();
     if (damage)
         output.Problem(QStringLiteral("the list in the store is damaged (%1); start Orbilo2 "
                                       "to repair it, then import again")

@@ -56,16 +56,17 @@ TBound<T, D> BindPerson(const TStoredValue<D>& value, int n, T& variable) {
     return {value.Numbered(n), value, variable};
 }
 
-// The shared settings in the order the save writes them.
-template <typename Visit> void ForEachSetting(Visit visit) {
-    visit(Bind(Stored::SavePos, SavePos));
-    visit(Bind(Stored::OnTop, OnTop));
-    visit(Bind(Stored::Hidden, Hidden));
-    visit(Bind(Stored::Tray, Tray));
-    visit(Bind(Stored::PeopleMenu, PeopleMenu));
-    visit(Bind(Stored::Delay, Delay));
-    visit(Bind(Stored::DelayM, DelayM));
-    visit(Bind(Stored::DFormat, DFormat));
+// The shared settings, each bound to its variable, in the order the save writes them.
+template <typename Visit> void ForEachBoundSetting(Visit visit) {
+    ForEachSetting([&visit](const auto& value, auto& variable) { visit(Bind(value, variable)); });
+}
+
+// The same for the settings of one load group.
+template <typename Visit> void ForEachBoundSettingIn(TLoadGroup group, Visit visit) {
+    ForEachSetting([group, &visit](const auto& value, auto& variable) {
+        if (value.Group == group)
+            visit(Bind(value, variable));
+    });
 }
 
 template <typename Visit> void ForEachBound(TWindowBounds& bounds, Visit visit) {
@@ -75,24 +76,10 @@ template <typename Visit> void ForEachBound(TWindowBounds& bounds, Visit visit) 
     visit(Bind(Stored::Height, bounds.Height));
 }
 
-// Person n's values, in the order they are read, written and cleaned up.
-template <typename Visit> void ForEachPersonValue(TPerson& person, int n, Visit visit) {
-    visit(BindPerson(Stored::Name, n, person.Name));
-    visit(BindPerson(Stored::Location, n, person.Location));
-    visit(BindPerson(Stored::DiffH, n, person.DiffH));
-    visit(BindPerson(Stored::DiffM, n, person.DiffM));
-    visit(BindPerson(Stored::Ahead, n, person.Ahead));
-}
-
-// Person n's optional values: read when there, written when set, deleted when not.
-template <typename Visit> void ForEachOptionalPersonValue(TPerson& person, int n, Visit visit) {
-    visit(BindPerson(Stored::Zone, n, person.Zone));
-    visit(BindPerson(Stored::ZoneFor, n, person.ZoneFor));
-    visit(BindPerson(Stored::WorkFrom, n, person.WorkFrom));
-    visit(BindPerson(Stored::WorkTo, n, person.WorkTo));
-    visit(BindPerson(Stored::WorkDays, n, person.WorkDays));
-    visit(BindPerson(Stored::WorkFor, n, person.WorkFor));
-    visit(BindPerson(Stored::TeamFor, n, person.TeamFor));
+// Person n's values, each bound to its member of the person.
+template <typename Visit> void ForEachBoundPersonValue(TPerson& person, int n, Visit visit) {
+    ForEachPersonValue(
+        [&](const auto& value, auto member) { visit(BindPerson(value, n, person.*member)); });
 }
 
 // Whether the store holds the value in a form that cannot be read: the load left the
@@ -116,65 +103,63 @@ bool IsSet(const std::optional<int>& value) {
     return value.has_value();
 }
 
-// The planning hours, each written only while it differs from its default.
-template <typename Visit> void ForEachPlanningValue(Visit visit) {
-    visit(Bind(Stored::PlanFrom, DefaultWorkHours.From));
-    visit(Bind(Stored::PlanTo, DefaultWorkHours.To));
-    visit(Bind(Stored::PlanDays, DefaultWorkHours.Days));
+void KeepInRange(int& value, const std::optional<TIntRange>& range) {
+    if (range)
+        value = range->Clamp(value);
 }
+template <typename T> void KeepInRange(T&, const std::optional<TIntRange>&) {}
 
-// The team list's settings, each read on its own: older stores have none of them, and the
-// settings group must not fall back as a whole for their absence.
-template <typename Visit> void ForEachTeamSetting(Visit visit) {
-    visit(Bind(Stored::TeamList, TeamList));
-    visit(Bind(Stored::TeamEvery, TeamEvery));
-}
-
-void LoadTeamSettings(TRegistry& reg) {
-    ForEachTeamSetting([&reg](const auto& bound) {
+// Reads the value, or puts its default in place when it cannot be read; failure keeps the
+// text of the first value that could not be.
+template <typename Bound>
+void LoadOrDefault(TRegistry& reg, const Bound& bound, std::optional<QString>& failure) {
+    try {
+        bound.Load(reg);
+    } catch (const ERegistryException& error) {
         bound.SetDefault();
-        try {
-            if (reg.ValueExists(bound.Name))
-                bound.Load(reg);
-        } catch (const ERegistryException&) {
-            bound.SetDefault(); // kept in the store for a version that can read it
-        }
-    });
-    TeamEvery = std::clamp(TeamEvery, Stored::MinTeamEvery, Stored::MaxTeamEvery);
+        if (!failure)
+            failure = error.Message();
+    }
 }
 
-// A team list is written while there is one, and deleted when it is given up; the interval
-// is written once it differs from its default or the store holds it. What the store holds
-// in a form that cannot be read stays.
-void SaveTeamSettings(TRegistry& reg) {
-    auto list = Bind(Stored::TeamList, TeamList);
-    if (!TeamList.isEmpty())
-        list.Save(reg);
-    else if (!HeldUnreadable(reg, list))
-        reg.DeleteValue(list.Name);
-    // Only an interval the load or the settings window gave is written: never a zero left
-    // by a program that saved without loading.
-    auto every = Bind(Stored::TeamEvery, TeamEvery);
-    if (TeamEvery < Stored::MinTeamEvery || TeamEvery > Stored::MaxTeamEvery)
+// A value read on its own: its default when the store lacks it or holds it in a form that
+// cannot be read, which stays there for a version that can.
+template <typename Bound>
+void LoadOwn(TRegistry& reg, const Bound& bound, std::optional<QString>& failure) {
+    if (!reg.ValueExists(bound.Name)) {
+        bound.SetDefault();
         return;
-    if (TeamEvery != Stored::TeamEvery.Default ||
-        (reg.ValueExists(every.Name) && !HeldUnreadable(reg, every)))
-        every.Save(reg);
+    }
+    LoadOrDefault(reg, bound, failure);
+    KeepInRange(bound.Variable, bound.Value.Range);
+}
+
+// A text or an optional number is written while set, and deleted when given up; what the
+// store holds in a form that cannot be read stays.
+template <typename Bound> void SaveOwn(TRegistry& reg, const Bound& bound) {
+    if (IsSet(bound.Variable))
+        bound.Save(reg);
+    else if (!HeldUnreadable(reg, bound))
+        reg.DeleteValue(bound.Name);
+}
+
+// A number is written once it differs from its default or the store holds it, and only
+// within its range: never a zero left by a program that saved without loading.
+template <typename D> void SaveOwn(TRegistry& reg, const TBound<int, D>& bound) {
+    if (bound.Value.Range && !bound.Value.Range->Contains(bound.Variable))
+        return;
+    if (bound.Variable != bound.Value.Default ||
+        (reg.ValueExists(bound.Name) && !HeldUnreadable(reg, bound)))
+        bound.Save(reg);
 }
 
 // Reads every shared setting of a group, or none: the first read that fails puts the
 // defaults of the whole group in place.
 void LoadSettingsGroup(TRegistry& reg, TLoadGroup group) {
-    const auto inGroup = [group](auto action) {
-        return [group, action](const auto& bound) {
-            if (bound.Value.Group == group)
-                action(bound);
-        };
-    };
     try {
-        ForEachSetting(inGroup([&reg](const auto& bound) { bound.Load(reg); }));
+        ForEachBoundSettingIn(group, [&reg](const auto& bound) { bound.Load(reg); });
     } catch (const ERegistryException&) {
-        ForEachSetting(inGroup([](const auto& bound) { bound.SetDefault(); }));
+        ForEachBoundSettingIn(group, [](const auto& bound) { bound.SetDefault(); });
         throw;
     }
 }
@@ -194,10 +179,7 @@ TWindowBounds LoadBounds(TRegistry& reg) {
         ForEachBound(bounds, [&reg](const auto& bound) { bound.Load(reg); });
         LoadSettingsGroup(reg, TLoadGroup::Bounds);
     } catch (const ERegistryException&) {
-        ForEachSetting([](const auto& bound) {
-            if (bound.Value.Group == TLoadGroup::Bounds)
-                bound.SetDefault();
-        });
+        ForEachBoundSettingIn(TLoadGroup::Bounds, [](const auto& bound) { bound.SetDefault(); });
         return TWindowBounds();
     }
     return bounds;
@@ -224,23 +206,17 @@ std::optional<QString> LoadSettings(TRegistry& reg) {
     // Each planning value on its own: a damaged one falls back alone, and hours that make
     // no sense together fall back as a whole.
     std::optional<QString> damage;
-    ForEachPlanningValue([&reg, &damage](const auto& bound) {
-        bound.SetDefault();
-        try {
-            if (reg.ValueExists(bound.Name))
-                bound.Load(reg);
-        } catch (const ERegistryException& error) {
-            bound.SetDefault();
-            if (!damage)
-                damage = error.Message();
-        }
-    });
+    ForEachBoundSettingIn(TLoadGroup::Planning,
+                          [&reg, &damage](const auto& bound) { LoadOwn(reg, bound, damage); });
     if (!IsValidWorkHours(DefaultWorkHours)) {
         if (!damage)
             damage = QStringLiteral("they are not quarter hours of a day on a set of days");
         DefaultWorkHours = StandardWorkHours;
     }
-    LoadTeamSettings(reg);
+    // A team setting that cannot be read is kept in the store, and not worth a word.
+    std::optional<QString> untold;
+    ForEachBoundSettingIn(TLoadGroup::Own,
+                          [&reg, &untold](const auto& bound) { LoadOwn(reg, bound, untold); });
     // Delay is kept positive; the lowest int has no positive counterpart.
     Delay = Delay == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
                                                      : std::abs(Delay);
@@ -321,59 +297,56 @@ std::optional<QString> LoadPeopleCount(TRegistry& reg) {
 
 std::optional<QString> LoadPerson(TRegistry& reg, int n) {
     std::optional<QString> failure;
-    const auto load = [&](const auto& bound) {
-        try {
-            bound.Load(reg);
-        } catch (const ERegistryException& error) {
-            if (!failure)
-                failure = error.Message();
-            bound.SetDefault();
-        }
-    };
-    ForEachPersonValue(People[n], n, load);
-    ForEachOptionalPersonValue(People[n], n, [&](const auto& bound) {
-        if (reg.ValueExists(bound.Name))
-            load(bound);
+    ForEachBoundPersonValue(People[n], n, [&](const auto& bound) {
+        if (bound.Value.Group == TLoadGroup::Own)
+            LoadOwn(reg, bound, failure);
         else
-            bound.SetDefault();
+            LoadOrDefault(reg, bound, failure);
     });
     return failure;
 }
 
 void SaveState(TRegistry& reg, const std::optional<TWindowBounds>& bounds) {
-    const auto save = [&reg](const auto& bound) { bound.Save(reg); };
-    ForEachSetting(save);
-    if (PlanningFallback != DefaultWorkHours) {
-        ForEachPlanningValue([&reg](const auto& bound) {
+    // Planning hours the load could not all use stay in the store until they are changed.
+    const bool planningChanged = PlanningFallback != DefaultWorkHours;
+    ForEachBoundSetting([&reg, planningChanged](const auto& bound) {
+        switch (bound.Value.Group) {
+        case TLoadGroup::Planning:
+            if (!planningChanged)
+                break;
             if (bound.Variable != bound.Value.Default)
                 bound.Save(reg);
             else
                 reg.DeleteValue(bound.Name);
-        });
+            break;
+        case TLoadGroup::Own:
+            SaveOwn(reg, bound);
+            break;
+        default:
+            bound.Save(reg);
+        }
+    });
+    if (planningChanged)
         PlanningFallback.reset(); // what was kept is replaced now
-    }
-    SaveTeamSettings(reg);
     if (bounds) {
         TWindowBounds written = *bounds;
-        ForEachBound(written, save);
+        ForEachBound(written, [&reg](const auto& bound) { bound.Save(reg); });
     }
     SavePeople(reg);
 }
 
 void SavePeople(TRegistry& reg) {
-    const auto save = [&reg](const auto& bound) { bound.Save(reg); };
     Bind(Stored::TotalPeople, PeopleCount).Save(reg);
     const TClockReading now = ReadClock();
     for (int n = 1; n <= PeopleCount; ++n) {
         TPerson& person = People[n];
         // A version without zones shows the present difference until the next change.
         UpdateFixedDifference(person, now);
-        ForEachPersonValue(person, n, save);
-        ForEachOptionalPersonValue(person, n, [&reg](const auto& bound) {
-            if (IsSet(bound.Variable))
+        ForEachBoundPersonValue(person, n, [&reg](const auto& bound) {
+            if (bound.Value.Group == TLoadGroup::Own)
+                SaveOwn(reg, bound);
+            else
                 bound.Save(reg);
-            else if (!HeldUnreadable(reg, bound))
-                reg.DeleteValue(bound.Name);
         });
     }
 
@@ -383,11 +356,13 @@ void SavePeople(TRegistry& reg) {
     try {
         TPerson unused;
         for (int n = PeopleCount + 1; n <= MaxPeople; ++n) {
-            bool all = true;
-            ForEachPersonValue(
-                unused, n, [&](const auto& bound) { all = all && reg.DeleteValue(bound.Name); });
-            ForEachOptionalPersonValue(unused, n,
-                                       [&reg](const auto& bound) { reg.DeleteValue(bound.Name); });
+            bool all = true; // every value every version stores was there
+            ForEachBoundPersonValue(unused, n, [&](const auto& bound) {
+                if (bound.Value.Group == TLoadGroup::Own)
+                    reg.DeleteValue(bound.Name);
+                else
+                    all = all && reg.DeleteValue(bound.Name);
+            });
             if (!all)
                 break;
         }
@@ -405,4 +380,47 @@ QString SavePeopleNow() {
         return error.Message();
     }
     return {};
+}
+
+std::optional<QString> TLoadReport::ListDamage() const {
+    if (Count)
+        return Count;
+    if (!PersonFailures.empty())
+        return PersonFailures.front();
+    return std::nullopt;
+}
+
+TLoadReport LoadStoreInOrder(TRegistry& reg, const TLoadPlan& plan) {
+    TLoadReport report;
+    if (plan.Placement) {
+        LoadSavePos(reg);
+        if (SavePos) {
+            const TWindowBounds bounds = LoadBounds(reg);
+            if (plan.BoundsRead)
+                plan.BoundsRead(bounds);
+        }
+    }
+    if (plan.Settings) {
+        report.Planning = LoadSettings(reg);
+        if (plan.SettingsRead)
+            plan.SettingsRead();
+    }
+    if (!plan.People)
+        return report;
+    report.Count = LoadPeopleCount(reg);
+    if (plan.CountRead)
+        plan.CountRead();
+    if (plan.StopAtDamage && report.Count)
+        return report;
+    // PeopleCount is read afresh each time: the hooks may let other work run.
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const std::optional<QString> failure = LoadPerson(reg, n);
+        if (failure)
+            report.PersonFailures.push_back(*failure);
+        if (plan.PersonRead)
+            plan.PersonRead(n);
+        if (failure && plan.StopAtDamage)
+            break;
+    }
+    return report;
 }

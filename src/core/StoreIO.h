@@ -3,7 +3,9 @@
 #include "StoredValues.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class TRegistry;
 
@@ -34,6 +36,32 @@ std::optional<QString> LoadPeopleCount(TRegistry& reg);
 // Person n's five values. A value that cannot be read takes its default ("", 0, true) and
 // the text of its failure is returned, so one damaged value never costs the other people.
 std::optional<QString> LoadPerson(TRegistry& reg, int n);
+
+// One reading of the store in the one order: SavePos, the bounds (when SavePos), the
+// settings, the count, then each person. Whoever reads sets which parts are read, and hooks
+// that run as soon as each part is in: the window places itself, shows itself and adds each
+// person's line while the rest still loads.
+struct TLoadPlan {
+    bool Placement = false; // SavePos and, when it is set, the bounds
+    bool Settings = true;
+    bool People = true;        // the count and each person
+    bool StopAtDamage = false; // a change: the first count or person text ends the reading
+    std::function<void(const TWindowBounds&)> BoundsRead;
+    std::function<void()> SettingsRead;
+    std::function<void()> CountRead;
+    std::function<void(int n)> PersonRead; // after person n is read, damaged or not
+};
+
+// The texts for the user from one reading, each where it came from.
+struct TLoadReport {
+    std::optional<QString> Planning;     // LoadSettings's
+    std::optional<QString> Count;        // LoadPeopleCount's
+    std::vector<QString> PersonFailures; // each person's first failure, in the people's order
+    // The list's first damage: the count's, else the first person's.
+    std::optional<QString> ListDamage() const;
+};
+
+TLoadReport LoadStoreInOrder(TRegistry& reg, const TLoadPlan& plan);
 
 // Writes the whole shared state into the open program key, with the window bounds when
 // they are to be remembered, and deletes the values of people beyond the list (up to

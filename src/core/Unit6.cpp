@@ -2,11 +2,13 @@
 
 #include "Clock.h"
 #include "FormatDateTime.h"
+#include "StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 TPeopleTable People;
 int PeopleCount = 0;
@@ -26,13 +28,11 @@ int TeamEvery = 0;
 void ResetSharedState() {
     People = TPeopleTable();
     PeopleCount = 0;
-    SavePos = OnTop = Hidden = Tray = PeopleMenu = false;
-    Delay = DelayM = 0;
-    DFormat.clear();
+    ForEachSetting([](const auto&, auto& variable) {
+        variable = std::remove_reference_t<decltype(variable)>();
+    });
     DefaultWorkHours = StandardWorkHours;
     PlanningFallback.reset();
-    TeamList.clear();
-    TeamEvery = 0;
 }
 
 double PersonOffset(const TPerson& person) {

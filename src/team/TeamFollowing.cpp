@@ -108,7 +108,7 @@ void TTeamFollowing::Start() {
         SetStatus(source.isEmpty() ? QString() : u"Reading the team list…"_s);
     }
     if (!source.isEmpty() || reader_)
-        Reader().Follow(source, std::clamp(every_, Stored::MinTeamEvery, Stored::MaxTeamEvery));
+        Reader().Follow(source, Stored::TeamEvery.Range->Clamp(every_));
 }
 
 void TTeamFollowing::UpdateNow() {

@@ -217,36 +217,34 @@ void TForm1::FormCreate() {
     }
     TRegistry& reg = *store;
 
-    LoadSavePos(reg);
-    if (SavePos) {
-        storedBounds_ = LoadBounds(reg);
-        SetOuterBounds(*storedBounds_);
-    }
-    const std::optional<QString> planningDamage = LoadSettings(reg);
-    TrayIcon1->SetActive(Tray);
-    const std::optional<QString> countDamage = LoadPeopleCount(reg);
-    ApplyOnTop();
-    Timer2->SetInterval(SecondsToInterval(Delay));
-    if (!Hidden)
-        show();
-    Application->ProcessMessages();
-
-    // The lines are measured once, as the first refresh shows them.
-    peopleRows_->SetLinesSizedAsFirst(true);
-    std::optional<QString> firstFailure;
-    for (int n = 1; n <= PeopleCount; ++n) {
+    // The window takes shape as the store is read: placed, then shown, then a line per person.
+    TLoadPlan plan;
+    plan.Placement = true;
+    plan.BoundsRead = [this](const TWindowBounds& bounds) {
+        storedBounds_ = bounds;
+        SetOuterBounds(bounds);
+    };
+    plan.SettingsRead = [this] { TrayIcon1->SetActive(Tray); };
+    plan.CountRead = [this] {
+        ApplyOnTop();
+        Timer2->SetInterval(SecondsToInterval(Delay));
+        if (!Hidden)
+            show();
+        Application->ProcessMessages();
+        // The lines are measured once, as the first refresh shows them.
+        peopleRows_->SetLinesSizedAsFirst(true);
+    };
+    plan.PersonRead = [this](int n) {
         AddPeopleMenuItem(n);
         if (!PeopleMenu)
             PeopleEntry()->setEnabled(false);
-        const std::optional<QString> failure = LoadPerson(reg, n);
-        if (failure && !firstFailure)
-            firstFailure = failure;
         const TPerson& person = People[n];
         PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
         PeopleList()->addItem(StartupLine(person));
         MarkTeamPerson(n);
         Application->ProcessMessages();
-    }
+    };
+    const TLoadReport loaded = LoadStoreInOrder(reg, plan);
     reg.CloseKey();
 
     startingUp_ = false;
@@ -257,13 +255,13 @@ void TForm1::FormCreate() {
     if (endRequested_)
         return; // the program is ending: nothing more to ask or tell
     FollowTeamList();
-    if (countDamage)
-        MessageDlg(*countDamage, TMsgDlgType::mtError, mbOK);
-    if (planningDamage && !endRequested_)
-        MessageDlg(*planningDamage, TMsgDlgType::mtWarning, mbOK);
+    if (loaded.Count)
+        MessageDlg(*loaded.Count, TMsgDlgType::mtError, mbOK);
+    if (loaded.Planning && !endRequested_)
+        MessageDlg(*loaded.Planning, TMsgDlgType::mtWarning, mbOK);
     // One damaged value is reported once the list is up; the rest of the list still loaded.
-    if (firstFailure && !endRequested_)
-        MessageDlg(*firstFailure, TMsgDlgType::mtError, mbOK);
+    if (!loaded.PersonFailures.empty() && !endRequested_)
+        MessageDlg(loaded.PersonFailures.front(), TMsgDlgType::mtError, mbOK);
     if (const std::optional<QString> unknown = UnknownZonesMessage())
         MessageDlg(*unknown, TMsgDlgType::mtWarning, mbOK);
 }
@@ -320,28 +318,20 @@ void TForm1::ApplyOnTop() {
 void TForm1::Button1Click() {
     MadeOnFirstUse(Form4, this)->ShowTeamStatus(team_->Status());
     Form4->OnUpdateNow = [this] { team_->UpdateNow(); };
-    if (Form4->exec() == QDialog::Accepted) {
-        const TForm4::TChoice choice = Form4->Choice();
-        OnTop = choice.OnTop;
-        SavePos = choice.SavePos;
-        Delay = choice.Delay;
-        Timer2->SetInterval(SecondsToInterval(Delay));
-        ApplyOnTop();
-        DelayM = choice.DelayM;
-        Tray = choice.Tray;
-        PeopleMenu = choice.PeopleMenu;
-        if (DefaultWorkHours != choice.PlanningHours) {
-            DefaultWorkHours = choice.PlanningHours;
-            reachUntil_ = reachFrom_; // people without their own hours may have changed state
-        }
-        if (TeamList != choice.TeamList) {
-            TeamList = choice.TeamList;
-            FollowTeamList();
-        }
-    }
+    if (Form4->exec() == QDialog::Accepted)
+        ApplySettings(Form4->Apply());
     // Whatever the result, even when the program is ending from the extras.
     TrayIcon1->SetActive(Tray);
     PeopleEntry()->setEnabled(PeopleMenu);
+}
+
+void TForm1::ApplySettings(const TSettingChanges& changes) {
+    Timer2->SetInterval(SecondsToInterval(Delay));
+    ApplyOnTop();
+    if (changes.PlanningHours)
+        reachUntil_ = reachFrom_; // people without their own hours may have changed state
+    if (changes.TeamList)
+        FollowTeamList();
 }
 
 void TForm1::About1Click() {

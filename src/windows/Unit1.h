@@ -20,6 +20,7 @@ class QPushButton;
 class QWindow;
 class QMenu;
 class TRegistry;
+struct TSettingChanges;
 class TPeopleRowDelegate;
 class TTeamFollowing;
 class TTimer;
@@ -119,6 +120,8 @@ private:
     // True when it ran, as it does once: it may then have changed the store.
     bool FirstRunStep(TRegistry& reg);
     void ApplyOnTop();
+    // What the settings window's OK asks beyond the shared settings it has written.
+    void ApplySettings(const TSettingChanges& changes);
     void AppMined();
     void AppRestored();
     void FormResize();

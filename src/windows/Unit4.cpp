@@ -12,11 +12,56 @@
 #include "WorkHours.h"
 #include "ui_Unit4.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <stdexcept>
 
 TForm4* Form4 = nullptr;
+
+// A control bound to the shared setting it shows.
+struct TSettingControl {
+    std::function<void()> Show; // the setting into the control
+    std::function<void()> Keep; // the control into the setting
+};
+
+namespace {
+
+// A form that names a setting its control cannot show, or none at all.
+std::logic_error CannotShow(const QWidget* control, const QString& setting) {
+    return std::logic_error(QStringLiteral("%1 cannot show the setting %2")
+                                .arg(control->objectName(), setting)
+                                .toStdString());
+}
+
+// A yes-or-no setting shows in a check box.
+TSettingControl BindSetting(QWidget* control, const TStoredValue<bool>& value, bool& variable) {
+    auto* box = qobject_cast<QAbstractButton*>(control);
+    if (!box)
+        throw CannotShow(control, value.Name);
+    return {[box, &variable] { box->setChecked(variable); },
+            [box, &variable] { variable = box->isChecked(); }};
+}
+
+// A number shows on a slider that offers its range.
+TSettingControl BindSetting(QWidget* control, const TStoredValue<int>& value, int& variable) {
+    auto* bar = qobject_cast<QAbstractSlider*>(control);
+    if (!bar || !value.Range)
+        throw CannotShow(control, value.Name);
+    bar->setRange(value.Range->Min, value.Range->Max);
+    return {[bar, &variable] { bar->setValue(variable); },
+            [bar, &variable] { variable = bar->value(); }};
+}
+
+// Texts have windows or rules of their own: the date format, the team list.
+template <typename T, typename V>
+TSettingControl BindSetting(QWidget* control, const TStoredValue<T>& value, V&) {
+    throw CannotShow(control, value.Name);
+}
+
+} // namespace
 
 QString SecondsText(int seconds) {
     return QString::number(seconds) +
@@ -28,6 +73,7 @@ TForm4::TForm4(QWidget* parent)
     : TProgramWindow(Form4, this, parent, {DialogWithoutCloseBox, QPoint(205, 102)}),
       ui(std::make_unique<Ui::TForm4>()) {
     ui->setupUi(this);
+    BindSettingControls();
     connect(DelayBar(), &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
     connect(DelayMBar(), &QSlider::valueChanged, this, &TForm4::TrackBar2Change);
     connect(TrayBox(), &QCheckBox::toggled, this, &TForm4::CheckBox4Click);
@@ -52,10 +98,43 @@ TForm4::TForm4(QWidget* parent)
 
 TForm4::~TForm4() = default;
 
+void TForm4::BindSettingControls() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString name = control->property("setting").toString();
+        if (name.isEmpty())
+            continue;
+        bool found = false;
+        ForEachSetting([&](const auto& value, auto& variable) {
+            if (found || value.Name != name)
+                return;
+            found = true;
+            settingControls_.push_back(BindSetting(control, value, variable));
+        });
+        if (!found)
+            throw CannotShow(control, name);
+    }
+}
+
 TForm4::TChoice TForm4::Choice() const {
     return {OnTopBox()->isChecked(), SavePosBox()->isChecked(),      DelayBar()->value(),
             DelayMBar()->value(),    TrayBox()->isChecked(),         PeopleMenuBox()->isChecked(),
             hours_->Hours(),         TeamListBox()->text().trimmed()};
+}
+
+TSettingChanges TForm4::Apply() {
+    for (const TSettingControl& control : settingControls_)
+        control.Keep();
+    const TChoice choice = Choice();
+    TSettingChanges changes;
+    if (DefaultWorkHours != choice.PlanningHours) {
+        DefaultWorkHours = choice.PlanningHours;
+        changes.PlanningHours = true;
+    }
+    if (TeamList != choice.TeamList) {
+        TeamList = choice.TeamList;
+        changes.TeamList = true;
+    }
+    return changes;
 }
 
 QComboBox* TForm4::PlanFromChoice() const {
@@ -148,16 +227,13 @@ void TForm4::ShowTeamStatus(const QString& status) {
 }
 
 void TForm4::FormActivate() {
-    OnTopBox()->setChecked(OnTop);
-    SavePosBox()->setChecked(SavePos);
-    // The bars keep their positions within 1..60; the variables stay as they are until OK.
-    DelayBar()->setValue(Delay);
-    DelayMBar()->setValue(DelayM);
+    // The bars keep their positions within their ranges; the variables stay as they are
+    // until OK.
+    for (const TSettingControl& control : settingControls_)
+        control.Show();
     DelayLabel()->setText(SecondsText(DelayBar()->value()));
     DelayMLabel()->setText(SecondsText(DelayMBar()->value()));
     DateFormatButton()->setToolTip(DFormat);
-    TrayBox()->setChecked(Tray);
-    PeopleMenuBox()->setChecked(PeopleMenu);
     PeopleMenuBox()->setEnabled(Tray);
     hours_->Show(DefaultWorkHours);
     TeamListBox()->setText(TeamList);

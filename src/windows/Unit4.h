@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -20,8 +21,17 @@ namespace Ui {
 class TForm4;
 }
 
+// What OK changed that the main window acts on, beyond the shared settings themselves.
+struct TSettingChanges {
+    bool PlanningHours = false;
+    bool TeamList = false;
+};
+
+struct TSettingControl;
+
 // The settings window. It loads its controls from the shared settings each time it is
-// shown; the main window reads them back and applies them when it closes with OK.
+// shown; when it closes with OK, the main window has it write them back and applies them.
+// A control whose "setting" property names a stored setting (Unit4.ui) shows that setting.
 class TForm4 : public TProgramWindow<TPlainDialog, TForm4> {
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -62,6 +72,8 @@ public:
     QCheckBox* DayBox(int bit) const;  // DayBox1 (Monday = 1) .. DayBox7 (Sunday = 64)
     // The values the controls hold now.
     TChoice Choice() const;
+    // Writes the values the controls hold into the shared settings, as OK keeps them.
+    TSettingChanges Apply();
 
     void FormActivate();
     void TrackBar1Change();
@@ -83,8 +95,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BindSettingControls();
+
     std::unique_ptr<Ui::TForm4> ui;
     std::unique_ptr<TWorkHoursControls> hours_;
+    std::vector<TSettingControl> settingControls_;
 };
 
 // "1 second", "2 seconds".

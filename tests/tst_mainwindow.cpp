@@ -19,6 +19,7 @@
 #include "Unit6.h"
 
 #include <QDateTime>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +54,9 @@ enum class TChangePath { ListManagement, WindowImport, HandOver, TeamReading };
 } // namespace
 
 Q_DECLARE_METATYPE(TChangePath)
+// What one surface of the main window shows now.
+using Surface = std::function<QString(TForm1&)>;
+Q_DECLARE_METATYPE(Surface)
 
 // The main window against a store file in a temporary folder, a pinned clock, fixed
 // English settings and a recording notification area.
@@ -303,6 +309,67 @@ private Q_SLOTS:
         // The rotation goes on after the person shown last.
         Minimise();
         QCOMPARE(form->windowTitle(), expected[1]);
+    }
+
+    // Every surface follows the board's one notice: shifted 90 minutes, then live again. The
+    // minimised title moves on to the next person with each refresh, as the timer's does.
+    void shiftedBoardMovesEverySurface_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::addColumn<Surface>("surface");
+        QTest::addColumn<QStringList>("texts"); // live, shifted, live again
+        QTest::newRow("list line")
+            << false << Surface([](TForm1& window) { return window.PeopleList()->item(0)->text(); })
+            << QStringList{u"Anna in Oslo = 14:05"_s, u"Anna in Oslo = 15:35"_s,
+                           u"Anna in Oslo = 14:05"_s};
+        QTest::newRow("outside the hours") << false << Surface([](TForm1& window) {
+            return QString::number(window.PeopleList()->item(1)->data(OutsideHoursRole).toBool());
+        }) << QStringList{u"1"_s, u"0"_s, u"1"_s};
+        QTest::newRow("local time")
+            << false << Surface([](TForm1& window) { return window.LocalTimeLabel()->text(); })
+            << QStringList{u"14:05"_s, u"15:35"_s, u"14:05"_s};
+        QTest::newRow("tooltip")
+            << false << Surface([](TForm1& window) {
+                   QWidget* lines = window.PeopleList()->viewport();
+                   const QPoint at =
+                       window.PeopleList()->visualItemRect(window.PeopleList()->item(1)).center();
+                   QHelpEvent ask(QEvent::ToolTip, at, lines->mapToGlobal(at));
+                   QApplication::sendEvent(lines, &ask);
+                   return QToolTip::text();
+               })
+            << QStringList{u"6 h behind you\noutside working hours (9:00–17:00), back in 55 min"_s,
+                           u"6 h behind you"_s,
+                           u"6 h behind you\noutside working hours (9:00–17:00), back in 55 min"_s};
+        QTest::newRow("minimised title")
+            << true << Surface([](TForm1& window) { return window.windowTitle(); })
+            << QStringList{u"Anna in Oslo: 14:05 - Orbilo"_s, u"Ben in Lima: 9:35 - Orbilo"_s,
+                           u"Chen in Perth: 21:35 - Orbilo"_s};
+        QTest::newRow("tray tip") << true << Surface([](TForm1& window) {
+            return window.TrayIcon1->Hint();
+        })
+                                  << QStringList{u"Anna in Oslo: 14:05 - Orbilo"_s,
+                                                 u"Ben in Lima: 9:35 - Orbilo"_s,
+                                                 u"Chen in Perth: 21:35 - Orbilo"_s};
+        QTest::newRow("People entry")
+            << true << Surface([](TForm1& window) {
+                   return Child<QMenu>(window, "PeopleSubmenu")->actions().at(2)->text();
+               })
+            << QStringList{u"Chen in Perth = 21:35"_s, u"Chen in Perth = 23:05"_s,
+                           u"Chen in Perth = 21:35"_s};
+    }
+    void shiftedBoardMovesEverySurface() {
+        QFETCH(bool, minimised);
+        QFETCH(Surface, surface);
+        QFETCH(QStringList, texts);
+        Start(ThreePeople);
+        if (minimised)
+            Minimise();
+        form->Timer1Timer(nullptr);
+        QStringList shown{surface(*form)};
+        form->Board().ShowShifted(90 * 60 * 1000);
+        shown << surface(*form);
+        form->Board().ShowLive();
+        shown << surface(*form);
+        QCOMPARE(shown, texts);
     }
 
     // An embedded tray icon restores on a double-click; a D-Bus tray item, which has no

@@ -1,10 +1,14 @@
 #include "Application.h"
+#include "ClockBoard.h"
 #include "Exceptions.h"
 #include "FakeNotifyArea.h"
 #include "GuiTestBase.h"
 #include "MessageDlg.h"
+#include "TrayFace.h"
 #include "TrayIcon.h"
+#include "Unit6.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QMenu>
 #include <QPixmap>
@@ -33,7 +37,30 @@ struct EventProbe {
     bool iconShown = false;
 };
 
+// The tray's face over three people, with the submenu under a People entry of its own.
+struct TFaceScene {
+    TClockBoard board;
+    QAction peopleEntry;
+    TTrayFace face;
+
+    TFaceScene(QWidget& owner, TTrayIcon& icon) : face(&owner, icon, &peopleEntry, board) {}
+    // The entries' texts, top to bottom.
+    QStringList Entries() const {
+        QStringList texts;
+        for (const QAction* entry : face.PeopleSubmenu()->actions())
+            texts << entry->text();
+        return texts;
+    }
+    void AddEveryEntry() {
+        for (int n = 1; n <= PeopleCount; ++n)
+            face.AddEntry(n);
+    }
+};
+
 } // namespace
+
+using FaceStep = std::function<void(TFaceScene&)>;
+Q_DECLARE_METATYPE(FaceStep)
 
 class TestTrayIcon : public TGuiTestBase {
     Q_OBJECT
@@ -71,6 +98,10 @@ private Q_SLOTS:
 
     void destroyTakesIconAway();
     void destroyGivesHandlersBack();
+    void secondIconTakesNothing();
+
+    void face_data();
+    void face();
 
     void mouse_data();
     void mouse();
@@ -530,6 +561,137 @@ void TestTrayIcon::destroyGivesHandlersBack() {
     Application->Restore();
     QCOMPARE(previousMinimize, 1);
     QCOMPARE(previousRestore, 1);
+}
+
+// An icon beside the program's own (one for a chosen person) leaves the minimise and restore
+// to the program's icon, while it lives and after it is gone.
+void TestTrayIcon::secondIconTakesNothing() {
+    MakeTray();
+    tray_->SetActive(true);
+    EventProbe minimised;
+    EventProbe restored;
+    Probe(tray_->OnMinimize, minimised);
+    Probe(tray_->OnRestore, restored);
+    FakeNotifyArea::Log secondLog;
+    auto second =
+        std::make_unique<TTrayIcon>(nullptr, FakeNotifyArea::Make(secondLog), TTrayTakeOver::None);
+    second->SetSeparateIcon(true);
+    second->SetActive(true);
+    EventProbe secondMinimised;
+    Probe(second->OnMinimize, secondMinimised);
+
+    for (int round = 1; round <= 2; ++round) {
+        log_.calls.clear();
+        Application->Minimize();
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(log_.Calls(), QStringList{u"Add"_s});
+        Application->Restore();
+        QVERIFY(form_->isVisible());
+        QCOMPARE(log_.Calls(), (QStringList{u"Add"_s, u"Delete"_s}));
+        QCOMPARE(minimised.count, round);
+        QCOMPARE(restored.count, round);
+        // The second icon stays in the area through both, then goes with its component.
+        QCOMPARE(secondMinimised.count, 0);
+        if (second) {
+            QCOMPARE(secondLog.Calls(), QStringList{u"Add"_s});
+            second.reset();
+            QCOMPARE(secondLog.Calls(), (QStringList{u"Add"_s, u"Delete"_s}));
+        }
+    }
+}
+
+void TestTrayIcon::face_data() {
+    QTest::addColumn<FaceStep>("setup");
+    QTest::addColumn<FaceStep>("afterFirst");
+    QTest::addColumn<QStringList>("titles"); // after each refresh
+    QTest::addColumn<QStringList>("tips");
+    QTest::addColumn<QStringList>("entries"); // at the end
+    QTest::addColumn<bool>("entryEnabled");
+
+    const FaceStep every = [](TFaceScene& scene) { scene.AddEveryEntry(); };
+    const FaceStep nothing = [](TFaceScene&) {};
+    const QString anna = u"Anna in Oslo: 14:05 - Orbilo"_s;
+    const QString ben = u"Ben in Lima: 8:05 - Orbilo"_s;
+    const QString chen = u"Chen in Perth: 21:35 - Orbilo"_s;
+    const QString error = u"Error in calculation - Orbilo"_s;
+    const QStringList times{u"Anna in Oslo = 14:05"_s, u"Ben in Lima = 8:05"_s,
+                            u"Chen in Perth = 21:35"_s};
+    QTest::newRow("rotation") << every << nothing << QStringList{anna, ben, chen, anna}
+                              << QStringList{anna, ben, chen, anna} << times << true;
+    QTest::newRow("nobody") << FaceStep([](TFaceScene&) { PeopleCount = 0; }) << nothing
+                            << QStringList{u"Orbilo2"_s, u"Orbilo2"_s}
+                            << QStringList{u"Orbilo2"_s, u"Orbilo2"_s} << QStringList() << true;
+    // The rotation moved on with nobody there too.
+    QTest::newRow("nobody, then three")
+        << FaceStep([](TFaceScene&) { PeopleCount = 0; }) << FaceStep([](TFaceScene& scene) {
+               PeopleCount = 3;
+               scene.face.RebuildEntries();
+           })
+        << QStringList{u"Orbilo2"_s, ben} << QStringList{u"Orbilo2"_s, ben} << times << true;
+    // The entries stop at the person; the title errs after the tip took Anna's, and when the
+    // person shown is the one, the tip stays.
+    QTest::newRow("a person who cannot be shown")
+        << FaceStep([](TFaceScene& scene) {
+               People[2].DiffH = 100'000'000;
+               scene.AddEveryEntry();
+           })
+        << nothing << QStringList{error, error} << QStringList{anna, anna}
+        << QStringList{times[0], u"Ben in Lima... <Wait>"_s, u"Chen in Perth... <Wait>"_s} << true;
+    QTest::newRow("a missing entry") << FaceStep([](TFaceScene& scene) {
+        scene.face.AddEntry(1);
+        scene.face.AddEntry(2);
+    }) << nothing << QStringList{error}
+                                     << QStringList{anna} << times.mid(0, 2) << true;
+    QTest::newRow("PeopleMenu off keeps the captions") << FaceStep([](TFaceScene& scene) {
+        PeopleMenu = false;
+        scene.AddEveryEntry();
+    }) << nothing << QStringList{anna, ben} << QStringList{anna, ben}
+                                                       << QStringList{u"Anna in Oslo... <Wait>"_s,
+                                                                      u"Ben in Lima... <Wait>"_s,
+                                                                      u"Chen in Perth... <Wait>"_s}
+                                                       << false;
+    QTest::newRow("the people changed while minimised")
+        << every << FaceStep([](TFaceScene& scene) {
+               People[++PeopleCount] = {u"Dee"_s, 5, 30, u"Delhi"_s, true};
+               scene.face.RebuildEntries();
+           })
+        << QStringList{anna, ben} << QStringList{anna, ben}
+        << times + QStringList{u"Dee in Delhi = 19:35"_s} << true;
+}
+
+// The face while minimised: the title and the tip rotate through the people, each refresh
+// writes every entry's time, and a failure leaves the error title after what was done.
+void TestTrayIcon::face() {
+    QFETCH(FaceStep, setup);
+    QFETCH(FaceStep, afterFirst);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, tips);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, entryEnabled);
+    DFormat = u"h:mm"_s;
+    PeopleMenu = true;
+    Hidden = true;
+    PeopleCount = 3;
+    People[1] = {u"Anna"_s, 0, 0, u"Oslo"_s, true};
+    People[2] = {u"Ben"_s, 6, 0, u"Lima"_s, false};
+    People[3] = {u"Chen"_s, 7, 30, u"Perth"_s, true};
+    MakeTray();
+    TFaceScene scene(*form_, *tray_);
+    setup(scene);
+    QStringList shownTitles;
+    QStringList shownTips;
+    for (qsizetype refresh = 0; refresh < titles.size(); ++refresh) {
+        scene.face.Refresh();
+        shownTitles << Application->Title();
+        shownTips << tray_->Hint();
+        if (refresh == 0)
+            afterFirst(scene);
+    }
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(shownTips, tips);
+    QCOMPARE(scene.Entries(), entries);
+    QCOMPARE(scene.peopleEntry.isEnabled(), entryEnabled);
+    QCOMPARE(scene.peopleEntry.menu(), scene.face.PeopleSubmenu());
 }
 
 void TestTrayIcon::mouse_data() {

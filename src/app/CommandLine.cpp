@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Clock.h"
+#include "ClockBoard.h"
 #include "CommandOptions.h"
 #include "Console.h"
 #include "CopyChannel.h"
@@ -224,7 +225,7 @@ std::variant<std::vector<const TPerson*>, QString> GroupByNames(const QStringLis
 
 // --meet: the best starts for the named people, each as its headline with the start in our
 // own time, and the start in everybody's time.
-void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& output) {
+void RunMeet(const TOptions& options, TClockBoard& board, TOutput& output) {
     const auto group = GroupByNames(options.MeetNames);
     if (const QString* mistake = std::get_if<QString>(&group)) {
         output.Mistake(*mistake);
@@ -233,7 +234,7 @@ void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& ou
     const auto& people = std::get<std::vector<const TPerson*>>(group);
     QDate date = options.MeetDate;
     if (!date.isValid()) {
-        const TDateParts today = DecodeDateTime(ReadClock().Local);
+        const TDateParts today = DecodeDateTime(board.Reading().Local);
         date = QDate(today.Year, today.Month, today.Day);
     }
     const std::vector<qint64> starts = HalfHoursOfDay(date);
@@ -242,6 +243,7 @@ void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& ou
         return;
     }
     const std::vector<TMeetingSlot> ranked = RankedSlots(people, starts, options.MeetLength);
+    const TDateTimeFormat& format = board.Format();
     for (size_t i = 0; i < ranked.size() && i < BestSlotsShown; ++i) {
         if (i > 0)
             output.Raw(QStringLiteral("\n"));
@@ -253,35 +255,44 @@ void RunMeet(const TOptions& options, const TDateTimeFormat& format, TOutput& ou
     }
 }
 
+// The board as one run reads it: no outside marks, no skipping, no record (the bench row
+// "orbilo2 --list, 100 zoned people with hours").
+constexpr TViewNeeds OneRun{.Reach = false, .Skip = false, .Changes = false};
+
+void TellCannotBeShown(const TPerson& person, const TShownPerson& shown, TOutput& output) {
+    output.Problem(
+        QStringLiteral("the time of %1 cannot be shown: %2").arg(Caption(person), shown.Failure));
+}
+
 // --list: everybody's line as the window shows it. A person whose time cannot be shown is
 // told on standard error and the others are still listed.
-void RunList(const TClockReading& now, const TDateTimeFormat& format, TOutput& output) {
-    TFormattedText time;
+void RunList(TClockBoard& board, TOutput& output) {
+    TBoardView view(board, OneRun);
+    TBoardTurn& turn = view.Turn();
     for (int n = 1; n <= PeopleCount; ++n) {
-        try {
-            output.Line(PersonLine(People[n], PersonTimeText(People[n], now, format, time)));
-        } catch (const Exception& error) {
-            output.Problem(QStringLiteral("the time of %1 cannot be shown: %2")
-                               .arg(Caption(People[n]), error.Message()));
-        }
+        const TShownPerson& shown = turn.Person(n);
+        if (shown.Shown)
+            output.Line(PersonLine(People[n], shown.Time));
+        else
+            TellCannotBeShown(People[n], shown, output);
     }
 }
 
 // --json: everybody as one array. A person whose time cannot be shown as text has a null
 // text, and is told on standard error.
-void RunJson(const TClockReading& now, const TDateTimeFormat& format, TOutput& output) {
-    TFormattedText time;
+void RunJson(TClockBoard& board, TOutput& output) {
+    TBoardView view(board, OneRun);
+    TBoardTurn& turn = view.Turn();
+    const TClockReading& now = turn.Clock();
     QJsonArray people;
     for (int n = 1; n <= PeopleCount; ++n) {
         const TPerson& person = People[n];
         const qint64 difference = PersonDifferenceSeconds64(person, now);
         QJsonValue text;
-        try {
-            text = PersonTimeText(person, now, format, time).toString();
-        } catch (const Exception& error) {
-            output.Problem(QStringLiteral("the time of %1 cannot be shown: %2")
-                               .arg(Caption(person), error.Message()));
-        }
+        if (const TShownPerson& shown = turn.Person(n); shown.Shown)
+            text = shown.Time.toString();
+        else
+            TellCannotBeShown(person, shown, output);
         people.append(QJsonObject{
             {QStringLiteral("name"), person.Name},
             {QStringLiteral("location"), person.Location},
@@ -296,8 +307,8 @@ void RunJson(const TClockReading& now, const TDateTimeFormat& format, TOutput& o
 
 // --export: everybody from the store, read and never written, to the file in the format its
 // extension names. Nothing is written from a store that could not be read.
-void RunExport(const TOptions& options, TOutput& output) {
-    const QString problem = SaveTeamFile(options.TeamFile, TablePeople(), ReadClock());
+void RunExport(const TOptions& options, const TClockBoard& board, TOutput& output) {
+    const QString problem = SaveTeamFile(options.TeamFile, TablePeople(), board.Reading());
     if (!problem.isEmpty())
         output.Mistake(problem);
 }
@@ -398,7 +409,7 @@ int RunImport(const TOptions& options) {
         TRegistry reg(storePath);
         reg.OpenKey(ProgramKey, true);
         if (LoadPeopleToChange(reg, output)) {
-            const QString report = MergeIntoTable(list, ReadClock());
+            const QString report = MergeIntoTable(list, TClockBoard().Reading());
             PeopleOwner().Changed();
             SavePeople(reg);
             reg.CloseKey();
@@ -414,8 +425,9 @@ int RunImport(const TOptions& options) {
 // read or shown (what could be is printed), UsageStatus for a mistake.
 int RunModes(const TOptions& options) {
     TOutput output;
+    TClockBoard board;
     if (options.AtUtcMSecs)
-        PinInstant(*options.AtUtcMSecs);
+        board.ShowFixed(*options.AtUtcMSecs);
     FormatSettings = FormatSettingsFromLocale(QLocale::system());
     LoadStore(output);
     // Nobody can be named, nor a list written, from a store that could not be read: its
@@ -423,22 +435,20 @@ int RunModes(const TOptions& options) {
     if ((options.Mode == TCommandMode::Meet || options.Mode == TCommandMode::Export) &&
         output.Status() != 0)
         return output.Flush();
-    const QString chosen = options.Format.value_or(DFormat);
+    board.UseFormat(options.Format);
     try {
-        const TDateTimeFormat format(chosen, FormatSettings);
-        const TClockReading now = ReadClock();
         switch (options.Mode) {
         case TCommandMode::Meet:
-            RunMeet(options, format, output);
+            RunMeet(options, board, output);
             break;
         case TCommandMode::List:
-            RunList(now, format, output);
+            RunList(board, output);
             break;
         case TCommandMode::Json:
-            RunJson(now, format, output);
+            RunJson(board, output);
             break;
         case TCommandMode::Export:
-            RunExport(options, output);
+            RunExport(options, board, output);
             break;
         case TCommandMode::Import:
         case TCommandMode::Window:

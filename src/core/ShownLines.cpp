@@ -32,16 +32,10 @@ bool NearLastValid(TDateTime value) {
     return std::fabs(value - MaxDateTime) < 2.0 / 1440.0;
 }
 
-// Compares addresses only, reading none of the text: a copy kept in the record shares its
-// text, which then cannot change in place or be freed for another text to take its address.
-bool SameText(const QString& a, const QString& b) {
-    return a.constData() == b.constData() && a.size() == b.size();
-}
-
 bool SamePerson(const TPerson& a, const TPerson& b) {
     return a.DiffH == b.DiffH && a.DiffM == b.DiffM && a.Ahead == b.Ahead &&
-           SameText(a.Name, b.Name) && SameText(a.Location, b.Location) &&
-           SameText(a.Zone, b.Zone) && SameText(a.ZoneFor, b.ZoneFor);
+           SameKeptText(a.Name, b.Name) && SameKeptText(a.Location, b.Location) &&
+           SameKeptText(a.Zone, b.Zone) && SameKeptText(a.ZoneFor, b.ZoneFor);
 }
 
 } // namespace

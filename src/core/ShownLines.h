@@ -27,3 +27,11 @@ private:
     // The people the lines were made from, sharing their texts with People.
     std::vector<TPerson> people_;
 };
+
+// Whether a text kept from an earlier refresh is the one a person has now, by where it is
+// kept (nowhere for a null text), reading none of it: a kept copy shares its text, which then
+// can neither change in place nor be freed for another text to take its place. The idle
+// refresh compares every person's texts so; constData() would test each for null first.
+inline bool SameKeptText(const QString& kept, const QString& now) {
+    return kept.data_ptr().data() == now.data_ptr().data() && kept.size() == now.size();
+}

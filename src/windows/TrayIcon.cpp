@@ -19,24 +19,29 @@ QString TipText(const QString& text) {
 
 } // namespace
 
-TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<TNotifyArea> area)
-    : QObject(owner), area_(std::move(area)), icon_(QApplication::windowIcon()) {
+TTrayIcon::TTrayIcon(QObject* owner, std::unique_ptr<TNotifyArea> area, TTrayTakeOver takeOver)
+    : QObject(owner), area_(std::move(area)), icon_(QApplication::windowIcon()),
+      takesOver_(takeOver == TTrayTakeOver::MinimiseAndRestore) {
     shellRecord_.Icon = icon_;
     // A new component has no hint yet, so the tip starts as the application's title.
     SetTip(Application->Title());
     area_->OnMouse = [this](TNotifyArea::Mouse event) { HandleTrayMessage(event); };
 
+    minimized_ = Application->Minimized();
+    // An icon beside the program's own leaves the hooks alone: taking them, it would leave
+    // the program's icon deaf to minimise and restore, and hand back stale ones when destroyed.
+    if (!takesOver_)
+        return;
     previousOnMinimize_ = std::move(Application->OnMinimize);
     previousOnRestore_ = std::move(Application->OnRestore);
     Application->OnMinimize = [this](QObject* sender) { MinimizeHook(sender); };
     Application->OnRestore = [this](QObject* sender) { RestoreHook(sender); };
-    minimized_ = Application->Minimized();
 }
 
 TTrayIcon::~TTrayIcon() {
     if (active_)
         DeleteShellIcon();
-    if (Application) {
+    if (takesOver_ && Application) {
         Application->OnMinimize = std::move(previousOnMinimize_);
         Application->OnRestore = std::move(previousOnRestore_);
     }

@@ -15,13 +15,18 @@ class QMenu;
 using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
                                        Qt::KeyboardModifiers shift, int x, int y)>;
 
+// Whether an icon takes over the application's minimise and restore: the program's own icon
+// does; an icon beside it takes nothing, and is then shown as a separate icon.
+enum class TTrayTakeOver { MinimiseAndRestore, None };
+
 // Keeps one icon with a tip in the notification area, turns clicks on it into events, and
 // takes over the application's minimise and restore notifications: while active, minimising
 // moves the program from the taskbar into the notification area and restoring moves it back.
 class TTrayIcon : public QObject {
 public:
     explicit TTrayIcon(QObject* owner,
-                       std::unique_ptr<TNotifyArea> area = std::make_unique<TSystemNotifyArea>());
+                       std::unique_ptr<TNotifyArea> area = std::make_unique<TSystemNotifyArea>(),
+                       TTrayTakeOver takeOver = TTrayTakeOver::MinimiseAndRestore);
     ~TTrayIcon() override;
 
     bool Active() const { return active_; }
@@ -62,6 +67,7 @@ private:
     bool shellPresent_ = true; // as last asked; asked only when an icon is wanted
     bool minimized_ = false;
     bool iconAbsent_ = true;
+    bool takesOver_ = true;
     TNotifyEvent previousOnMinimize_;
     TNotifyEvent previousOnRestore_;
 };

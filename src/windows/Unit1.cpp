@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include "Application.h"
-#include "Clock.h"
 #include "DialogLook.h"
 #include "Exceptions.h"
 #include "FirstRun.h"
@@ -17,6 +16,7 @@
 #include "ShownTexts.h"
 #include "TeamFollowing.h"
 #include "Timer.h"
+#include "TrayFace.h"
 #include "TrayIcon.h"
 #include "Unit2.h"
 #include "Unit4.h"
@@ -30,6 +30,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -42,7 +43,6 @@ namespace {
 constexpr int MinOuterWidth = 288;
 constexpr int MinOuterHeight = 203;
 constexpr int SecondMs = 1000;
-constexpr qint64 QuarterHourMs = 15 * 60 * 1000;
 constexpr QSize ClockPictureSize(32, 32);
 
 void ReportStoreProblem(const TRegistry& reg) {
@@ -98,6 +98,14 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
         Application->SetMainForm(this);
     TrayIcon1 = notifyArea ? new TTrayIcon(this, std::move(notifyArea)) : new TTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    face_ = new TTrayFace(this, *TrayIcon1, PeopleEntry(), board_);
+    PeopleSubmenu = face_->PeopleSubmenu();
+    // Whatever the board shows, the local time, the list and the tray show it at once.
+    connect(&board_, &TClockBoard::Changed, this, [this] {
+        ShowLocalTime();
+        if (!startingUp_)
+            Timer2Timer(nullptr);
+    });
     BuildMenus();
     TrayIcon1->PopupMenu = PopupMenu1;
     TrayIcon1->OnDblClick = [this](QObject* sender) { TrayIcon1DblClick(sender); };
@@ -182,10 +190,6 @@ QAction* TForm1::ExitItem() const {
 }
 
 void TForm1::BuildMenus() {
-    PeopleSubmenu = new QMenu(this);
-    PeopleSubmenu->setObjectName(QStringLiteral("PeopleSubmenu"));
-    PeopleEntry()->setMenu(PeopleSubmenu);
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(ui->About1);
@@ -235,11 +239,8 @@ void TForm1::FormCreate() {
         peopleRows_->SetLinesSizedAsFirst(true);
     };
     plan.PersonRead = [this](int n) {
-        AddPeopleMenuItem(n);
-        if (!PeopleMenu)
-            PeopleEntry()->setEnabled(false);
         const TPerson& person = People[n];
-        PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
+        face_->AddEntry(n);
         PeopleList()->addItem(StartupLine(person));
         MarkTeamPerson(n);
         Application->ProcessMessages();
@@ -321,34 +322,20 @@ void TForm1::Button1Click() {
     if (Form4->exec() == QDialog::Accepted)
         ApplySettings(Form4->Apply());
     // Whatever the result, even when the program is ending from the extras.
-    TrayIcon1->SetActive(Tray);
-    PeopleEntry()->setEnabled(PeopleMenu);
+    face_->FollowSettings();
 }
 
 void TForm1::ApplySettings(const TSettingChanges& changes) {
     Timer2->SetInterval(SecondsToInterval(Delay));
     ApplyOnTop();
     if (changes.PlanningHours)
-        reachUntil_ = reachFrom_; // people without their own hours may have changed state
+        board_.ForgetReach(); // people without their own hours may have changed state
     if (changes.TeamList)
         FollowTeamList();
 }
 
 void TForm1::About1Click() {
     MadeOnFirstUse(AboutBox, this)->exec();
-}
-
-void TForm1::AddPeopleMenuItem(int n) {
-    auto* item = new QAction(this);
-    PeopleSubmenu->addAction(item);
-    PeopleMenuItems[static_cast<size_t>(n)] = item;
-}
-
-void TForm1::RemovePeopleMenuItems() {
-    for (QAction*& item : PeopleMenuItems) {
-        delete item;
-        item = nullptr;
-    }
 }
 
 // List Management changes the people in place, an import included: the main list follows
@@ -391,17 +378,12 @@ void TForm1::ListManagement1Click() {
 // item for each person.
 void TForm1::RebuildList() {
     PeopleList()->clear();
-    RemovePeopleMenuItems();
+    face_->RebuildEntries();
     for (int n = 1; n <= PeopleCount; ++n) {
-        AddPeopleMenuItem(n);
-        if (!PeopleMenu)
-            PeopleEntry()->setEnabled(false);
-        const TPerson& person = People[n];
-        PeopleMenuItems[n]->setText(WaitingMenuEntry(person));
-        PeopleList()->addItem(WaitingLine(person));
+        PeopleList()->addItem(WaitingLine(People[n]));
         MarkTeamPerson(n);
     }
-    reachUntil_ = reachFrom_; // new items and entries: mark them afresh
+    board_.ForgetReach(); // new items and entries: mark them afresh
     Timer2Timer(nullptr);
 }
 
@@ -421,8 +403,12 @@ void TForm1::FindMeeting2Click() {
     FindMeeting1Click();
 }
 
+void TForm1::ShowLocalTime() {
+    LocalTimeLabel()->setText(FormatDateTime(DFormat, board_.Reading().Local));
+}
+
 void TForm1::Timer1Timer(QObject*) {
-    LocalTimeLabel()->setText(FormatDateTime(DFormat, Now()));
+    ShowLocalTime();
     if (wantedOuterSize_ && !FrameExtra().isNull()) {
         resize(*wantedOuterSize_ - FrameExtra());
         wantedOuterSize_.reset();
@@ -439,114 +425,71 @@ void TForm1::Timer1Timer(QObject*) {
 }
 
 void TForm1::Timer2Timer(QObject*) {
-    if (Hidden)
-        RefreshMinimised();
-    else
+    face_->Refresh();
+    if (!Hidden)
         RefreshShown();
 }
 
-void TForm1::RefreshMinimised() {
-    if (++rotateIndex_ > PeopleCount)
-        rotateIndex_ = 1;
-    if (PeopleCount == 0) {
-        Application->SetTitle(NobodyTitle());
-        TrayIcon1->SetHint(NobodyTitle());
-        return;
-    }
-    try {
-        const TClockReading now = ReadClock();
-        const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
-        TFormattedText time;
-        UpdateReachable(now);
-        const TPerson& shown = People[rotateIndex_];
-        Application->SetTitle(MinimisedTitle(shown, PersonTimeText(shown, now, format, time)));
-        TrayIcon1->SetHint(Application->Title());
-        if (!PeopleMenu)
-            return;
-        for (int i = 1; i <= PeopleCount; ++i) {
-            QAction* item = PeopleMenuItems[static_cast<size_t>(i)];
-            if (!item)
-                throw Exception(QStringLiteral("The People menu has no item for person %1").arg(i));
-            const TPerson& person = People[i];
-            item->setText(PeopleMenuEntry(person, PersonTimeText(person, now, format, time)));
-        }
-    } catch (const std::exception&) {
-        Application->SetTitle(CalculationErrorTitle());
-    }
-}
-
+// Guards the bench rows "refresh 100 people, shown, ...": a refresh whose lines stand reads
+// the clock and returns; a line whose text is unchanged is left alone.
 void TForm1::RefreshShown() {
     Application->SetTitle(ShownTitle());
-    const TClockReading now = ReadClock();
-    UpdateReachable(now);
-    if (shownLines_.StillStand(now.Local, DFormat))
+    const QScopedValueRollback ownWrites(writingLines_, true);
+    TBoardTurn& turn = listView_.Turn();
+    if (turn.ReachChanged()) {
+        for (int n = 1; n <= PeopleCount; ++n)
+            MarkOutsideLine(n);
+        face_->MarkOutside();
+    }
+    if (turn.Stands())
         return;
     QListWidget* list = PeopleList();
     const int selected = list->currentRow();
-    const TDateTimeFormat& format = shownFormat_.Get(DFormat, FormatSettings);
-    TFormattedText time;
-    for (int i = 1; i <= PeopleCount; ++i) {
-        const int row = i - 1;
-        QListWidgetItem* item = row < list->count() ? list->item(row) : nullptr;
-        const QString current = item ? item->text() : QString();
-        QString line;
-        try {
-            const TPerson& person = People[i];
-            const QStringView timeText = PersonTimeText(person, now, format, time);
-            // A line whose text is unchanged is left alone, so an idle refresh repaints
-            // nothing and builds no text.
-            if (item && IsPersonLine(current, person, timeText))
-                continue;
-            line = PersonLine(person, timeText);
-        } catch (const std::exception&) {
-            line = ErrorLine();
-        }
-        if (!item) {
-            list->addItem(line);
-            reachUntil_ = reachFrom_;
-        } else if (current != line)
+    const int listed = list->count();
+    for (int n = 1; n <= PeopleCount; ++n) {
+        const int row = n - 1;
+        QListWidgetItem* item = row < listed ? list->item(row) : nullptr;
+        const TShownPerson& shown = turn.Person(n);
+        // A line that reads as recorded, or as it would be written, is left alone: it
+        // repaints nothing and builds no text. (A text written again changes nothing.)
+        if (item && !shown.Changed)
+            continue;
+        if (item && !shown.Recorded &&
+            (shown.Shown ? IsPersonLine(item->text(), People[n], shown.Time)
+                         : item->text() == ErrorLine()))
+            continue;
+        const QString line = shown.Shown ? PersonLine(People[n], shown.Time) : ErrorLine();
+        if (item)
             item->setText(line);
+        else
+            list->addItem(line);
     }
+    for (int n = listed + 1; n <= PeopleCount; ++n)
+        MarkOutsideLine(n);
     if (list->currentRow() != selected)
         list->setCurrentRow(selected);
-    shownLines_.Record(now, DFormat, format.ShowsSeconds());
-    UpdateReachable(now);
+    listView_.Record();
 }
 
-void TForm1::UpdateReachable(const TClockReading& now) {
-    if (now.UtcMSecs >= reachFrom_ && now.UtcMSecs < reachUntil_)
-        return;
-    reachFrom_ = now.UtcMSecs;
-    // The local zone may change under fixed differences: look again each quarter hour.
-    reachUntil_ = (now.UtcMSecs / QuarterHourMs + 1) * QuarterHourMs;
-    QListWidget* list = PeopleList();
-    for (int n = 1; n <= PeopleCount; ++n) {
-        bool outside = false;
-        try {
-            const TReachable state = Reachability(People[n], now);
-            outside = !state.Inside;
-            if (state.ChangesAt)
-                reachUntil_ = std::min(reachUntil_, std::max(*state.ChangesAt, now.UtcMSecs + 1));
-        } catch (const std::exception&) {
-        }
-        // Only a real change touches the item: the refresh's idle skip stays intact. The moon
-        // marks the line and the menu entry; both stay as readable and reachable as any.
-        if (QListWidgetItem* item = list->item(n - 1);
-            item && item->data(OutsideHoursRole).toBool() != outside) {
-            item->setData(OutsideHoursRole, outside);
-            item->setIcon(outside ? OutsideHoursIcon() : QIcon());
-        }
-        if (QAction* entry = PeopleMenuItems[static_cast<size_t>(n)];
-            entry && entry->icon().isNull() == outside)
-            entry->setIcon(outside ? OutsideHoursIcon() : QIcon());
+void TForm1::MarkOutsideLine(int n) {
+    // Only a real change touches the item: the refresh's idle skip stays intact. The moon
+    // marks the line; it stays as readable as any.
+    const bool outside = board_.Outside(n);
+    if (QListWidgetItem* item = PeopleList()->item(n - 1);
+        item && item->data(OutsideHoursRole).toBool() != outside) {
+        item->setData(OutsideHoursRole, outside);
+        item->setIcon(outside ? OutsideHoursIcon() : QIcon());
     }
 }
 
-// Any change to the list's lines, the refresh's own included, makes the next refresh read
-// them all again; so does a change of regional settings (see changeEvent).
+// Any change to the list's lines but the refresh's own, which it records, makes the next
+// refresh read them all again; so does a change of regional settings (see changeEvent).
 void TForm1::ForgetShownLinesOnChange() {
     const QAbstractItemModel* lines = PeopleList()->model();
-    const auto forget = [this] { shownLines_.Forget(); };
+    const auto forget = [this] {
+        if (!writingLines_)
+            listView_.Forget();
+    };
     connect(lines, &QAbstractItemModel::dataChanged, this, forget);
     connect(lines, &QAbstractItemModel::rowsInserted, this, forget);
     connect(lines, &QAbstractItemModel::rowsRemoved, this, forget);
@@ -787,7 +730,7 @@ void TForm1::FormResize() {
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         FormatSettings = FormatSettingsFromLocale(QLocale::system());
-        shownLines_.Forget();
+        board_.ForgetShown();
     }
     QWidget::changeEvent(event);
 }
@@ -819,7 +762,7 @@ bool TForm1::ShowPersonToolTip(const QHelpEvent* event) {
     const int n = PeopleList()->indexAt(event->pos()).row() + 1;
     if (n < 1 || n > PeopleCount)
         return false;
-    const TClockReading now = ReadClock();
+    const TClockReading now = board_.Reading();
     QStringList tips;
     for (const QString& tip : {PersonToolTip(People[n], now), ReachableTip(People[n], now)})
         if (!tip.isEmpty())

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ClockBoard.h"
 #include "NotifyArea.h"
-#include "ShownLines.h"
 #include "StoreIO.h"
 #include "Unit6.h"
 
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -24,6 +23,7 @@ struct TSettingChanges;
 class TPeopleRowDelegate;
 class TTeamFollowing;
 class TTimer;
+class TTrayFace;
 class TTrayIcon;
 
 namespace Ui {
@@ -47,7 +47,7 @@ public:
     TTrayIcon* TrayIcon1;
     QMenu* PopupMenu1;
     QMenu* PopupMenu2;
-    QMenu* PeopleSubmenu;
+    QMenu* PeopleSubmenu; // the tray face's
 
     // The controls by role, beside their designer names.
     QListWidget* PeopleList() const;    // ListBox1
@@ -62,6 +62,8 @@ public:
     QAction* ExitItem() const;          // Exit1
 
     void SaveStuff();
+    // Where every time the window and its tray face show comes from.
+    TClockBoard& Board() { return board_; }
     // The team list the people follow, when there is one.
     TTeamFollowing& TeamFollowing() const { return *team_; }
     // Ends the program as the close box does, hidden in the tray or not: the close query
@@ -126,13 +128,11 @@ private:
     void AppRestored();
     void FormResize();
     void ShowClockPicture();
-    void RefreshMinimised();
+    void ShowLocalTime();
     void RefreshShown();
     void ForgetShownLinesOnChange();
-    // Marks the lines and the People menu entries of people outside their working
-    // hours. The state changes only at the edges of someone's hours, so it is worked out
-    // again only when one is passed (or at the next quarter hour), not on every refresh.
-    void UpdateReachable(const TClockReading& now);
+    // The moon on person n's line when the board has them outside their working hours.
+    void MarkOutsideLine(int n);
     void SaveAndQuit();
     // Runs a window that works on the people as they are (edits them in place, or keeps
     // pointers into the table): a team list read meanwhile waits until it closes.
@@ -142,21 +142,17 @@ private:
     void TellPeopleState();
     // Saves, showing a failure in an error box; a quit path goes on either way.
     void SaveReportingFailure();
-    void AddPeopleMenuItem(int n);
     // Person n's line marked as a team person's, or not.
     void MarkTeamPerson(int n);
     // Follows TeamList as it is now: at start, and when the settings change it.
     void FollowTeamList();
     // One box per start about a list that cannot be read, and none while minimised.
     void TeamListFailed(const QString& status);
-    void RemovePeopleMenuItems();
     TWindowBounds OuterBounds() const;
     void SetOuterBounds(const TWindowBounds& bounds);
     QSize FrameExtra() const;
     void FitTextsOnce();
 
-    std::array<QAction*, MaxPeople + 1> PeopleMenuItems{}; // by person number, 1-based
-    int rotateIndex_ = 0;                  // the person shown last in the title while minimised
     bool startingUp_ = true;               // no timed refresh while the list is being filled
     bool endRequested_ = false;            // a request to end came in while starting up
     bool created_ = false;                 // the start-up, with its boxes, is over
@@ -167,12 +163,13 @@ private:
     QSize designedSize_;                   // the size laid out, before any text is measured
     bool textsFitted_ = false;             // the texts have been measured, at the first show
     QSize fittedSize_;                     // the least size that shows every text whole
+
     std::optional<TWindowBounds> storedBounds_; // where the window was put at start, if anywhere
     QPointer<QWindow> followedWindow_;          // whose change of screen redraws the picture
-    TShownLines shownLines_;                    // lets an idle refresh skip the list
-    TCompiledFormat shownFormat_;               // DFormat, read again only when it changes
-    qint64 reachFrom_ = 0;                      // the states hold from here ...
-    qint64 reachUntil_ = 0;                     // ... up to here; equal: work them out again
+    TClockBoard board_;                         // every time the window shows
+    TBoardView listView_{board_};               // the list's lines, with its own record of them
+    TTrayFace* face_ = nullptr;                 // the title, tip and People entries, minimised
+    bool writingLines_ = false;                 // the refresh's own writes keep the record
 };
 
 extern TForm1* Form1;

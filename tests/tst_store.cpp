@@ -36,6 +36,21 @@ class TestStore : public QObject {
         return loaded;
     }
 
+    // The team values the store holds, as lines, against the lines expected.
+    static void CompareTeamLines(const StoreFixture& store, const QString& saved) {
+        QStringList team;
+        for (const QString& line : store.ReadFile().split(u'\n'))
+            if (line.startsWith(u"\"Team"_s))
+                team << line;
+        QStringList expected = saved.split(u'\n', Qt::SkipEmptyParts);
+#ifdef Q_OS_WIN
+        // The registry lists a key's values in an order of its own.
+        team.sort();
+        expected.sort();
+#endif
+        QCOMPARE(team, expected);
+    }
+
     static void Save(const QString& path, std::optional<TWindowBounds> bounds = {}) {
         TRegistry reg(path);
         reg.OpenKey(ProgramKey, true);
@@ -688,17 +703,7 @@ private Q_SLOTS:
         QTEST(TeamList, "list");
         QTEST(TeamEvery, "every");
         Save(store.Path());
-        QStringList team;
-        for (const QString& line : store.ReadFile().split(u'\n'))
-            if (line.startsWith(u"\"Team"_s))
-                team << line;
-        QStringList expected = saved.split(u'\n', Qt::SkipEmptyParts);
-#ifdef Q_OS_WIN
-        // The registry lists a key's values in an order of its own.
-        team.sort();
-        expected.sort();
-#endif
-        QCOMPARE(team, expected);
+        CompareTeamLines(store, saved);
     }
 
     // The team list and its interval are each read on their own and saved so that a store
@@ -755,17 +760,7 @@ private Q_SLOTS:
         TeamList = newList.value_or(TeamList);
         TeamEvery = newEvery.value_or(TeamEvery);
         Save(store.Path());
-        QStringList team;
-        for (const QString& line : store.ReadFile().split(u'\n'))
-            if (line.startsWith(u"\"Team"_s))
-                team << line;
-        QStringList expected = saved.split(u'\n', Qt::SkipEmptyParts);
-#ifdef Q_OS_WIN
-        // The registry lists a key's values in an order of its own.
-        team.sort();
-        expected.sort();
-#endif
-        QCOMPARE(team, expected);
+        CompareTeamLines(store, saved);
     }
 
     // A team list given up is deleted from the store; the interval chosen stays.

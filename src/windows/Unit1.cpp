@@ -143,6 +143,9 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
 }
 
 TForm1::~TForm1() {
+    // The list goes with the window's children, after this window's members: its last
+    // signals (the model's reset) must not reach the refresh's record.
+    disconnect(PeopleList()->model(), nullptr, this, nullptr);
     if (Form1 == this) {
         Form1 = nullptr;
         PeopleOwner().SetState(TPeopleOwner::TState::Loading);

@@ -371,20 +371,20 @@ private Q_SLOTS:
                                            "Cleo,Quito,America/Guayaquil,\n"
                                            ",Rome,,+01:00\n"
                                            "Dan,Base,Mars/Base,\n")
-                             << u"1 added, 1 updated, 2 skipped\nrow 4: no name\n"
+                             << u"1 added, 1 updated, 0 unchanged, 2 skipped\nrow 4: no name\n"
                                 "row 5: unknown zone 'Mars/Base'\n"_s
                              << QStringList{u"Anna|Bergen|120"_s, u"Ben \"B\"|Lima|-330"_s,
                                             u"Cleo|Quito|-300"_s};
         QTest::newRow("vCard") << u"people.vcf"_s
                                << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dora\r\n"
                                              "ADR:;;;Nairobi;;;\r\nTZ:+03:00\r\nEND:VCARD\r\n")
-                               << u"1 added, 0 updated, 0 skipped\n"_s
+                               << u"1 added, 0 updated, 0 unchanged, 0 skipped\n"_s
                                << QStringList{u"Anna|Oslo|60"_s, u"Ben \"B\"|Lima|-330"_s,
                                               u"Dora|Nairobi|180"_s};
         QTest::newRow("JSON") << u"people.json"_s
                               << QByteArray("[{\"name\": \" BEN \\\"b\\\" \", \"city\": \"Cusco\", "
                                             "\"tz\": \"America/Lima\"}]")
-                              << u"0 added, 1 updated, 0 skipped\n"_s
+                              << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s
                               << QStringList{u"Anna|Oslo|60"_s, u"Ben \"B\"|Cusco|-300"_s};
     }
     void importMergesIntoTheStore() {
@@ -454,7 +454,7 @@ private Q_SLOTS:
         store.WriteProgramKey(QString());
         const TRun imported = Run({u"--import"_s, path});
         QCOMPARE(imported.Status, 0);
-        QCOMPARE(imported.Out, u"3 added, 0 updated, 0 skipped\n"_s);
+        QCOMPARE(imported.Out, u"3 added, 0 updated, 0 unchanged, 0 skipped\n"_s);
         QCOMPARE(PeopleValues(store.ReadFile()), PeopleValues(before));
     }
 

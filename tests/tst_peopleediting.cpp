@@ -1056,6 +1056,35 @@ private Q_SLOTS:
         QCOMPARE(PeopleNames(), u"A"_s);
     }
 
+    // People the file gives as they already are are counted, not listed to update; with
+    // nothing to change, only Cancel is offered.
+    void importCountsUnchangedPeople_data() {
+        QTest::addColumn<QString>("location"); // B's in the file
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("updated");
+        QTest::addColumn<bool>("canApply");
+        QTest::newRow("all as they are")
+            << u"City B"_s << u"To update (0), 2 unchanged:"_s << QString() << false;
+        QTest::newRow("one moved")
+            << u"Bergen"_s << u"To update (1), 1 unchanged:"_s << u"B in Bergen"_s << true;
+    }
+    void importCountsUnchangedPeople() {
+        QFETCH(QString, location);
+        SetPeople(u"AB"_s);
+        std::vector<TPerson> inFile = TablePeople();
+        inFile[1].Location = location;
+        Open2();
+        ChooseTeamFile(u"people.csv"_s, WriteTeamCsv(inFile, ReadClock()));
+        QString label;
+        const TPreviewed seen = ImportThrough([&label](TImportPreview* preview) {
+            label = preview->UpdateLabel()->text();
+            preview->CancelButton()->click();
+        });
+        QTEST(label, "label");
+        QTEST(seen.Update.join(u'|').section(u',', 0, 0), "updated");
+        QTEST(seen.CanApply, "canApply");
+    }
+
     // A file that cannot be read or used is told in one box; no preview, nothing changes.
     void importRefusesFilesItCannotUse_data() {
         QTest::addColumn<QString>("name");
@@ -1289,10 +1318,11 @@ private Q_SLOTS:
             TTeamFormat::Csv, "name,location,offset\nben,Quito,-05:00\nZoe,Accra,+00:00\n"
                               ",Rome,+01:00\n");
         const QStringList before{u"Anna in Oslo = 15:05"_s, u"Ben in Lima = 8:05"_s};
-        QTest::newRow("merged") << import << TWhen::Running
-                                << QByteArray("0\n1 added, 1 updated, 1 skipped\nrow 4: no name\n")
-                                << QStringList{u"Anna in Oslo = 15:05"_s, u"Ben in Quito = 9:05"_s,
-                                               u"Zoe in Accra = 14:05"_s};
+        QTest::newRow("merged")
+            << import << TWhen::Running
+            << QByteArray("0\n1 added, 1 updated, 0 unchanged, 1 skipped\nrow 4: no name\n")
+            << QStringList{u"Anna in Oslo = 15:05"_s, u"Ben in Quito = 9:05"_s,
+                           u"Zoe in Accra = 14:05"_s};
         QTest::newRow("List Management open")
             << import << TWhen::WindowOpen
             << QByteArray("1\nOrbilo2 is running with a window open that waits for you; close "
@@ -1364,7 +1394,7 @@ private Q_SLOTS:
 
         const std::optional<TImportOutcome> taken = ReadImportAnswer(AnswerImportRequest(request));
         QVERIFY(taken);
-        QCOMPARE(taken->Text, u"1 added, 1 updated, 0 skipped\n"_s);
+        QCOMPARE(taken->Text, u"1 added, 1 updated, 0 unchanged, 0 skipped\n"_s);
         QCOMPARE(PeopleCount, 61);
         QCOMPARE(People[61].Name, u"New"_s);
         QCOMPARE(People[60].Location, u"Bergen"_s);

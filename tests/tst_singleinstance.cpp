@@ -373,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(import.waitForFinished(10000));
         QCOMPARE(import.readAllStandardError(), QByteArray());
         QCOMPARE(import.readAllStandardOutput(),
-                 QByteArray("1 added, 1 updated, 1 skipped\nrow 4: no name\n"));
+                 QByteArray("1 added, 1 updated, 0 unchanged, 1 skipped\nrow 4: no name\n"));
         QCOMPARE(import.exitCode(), 0);
         const QString saved = store.ReadFile();
         QVERIFY2(saved.contains(u"\"Location1\"=\"Bergen\""_s), qPrintable(saved));

@@ -151,6 +151,48 @@ QString WhatIsAt(const QString& path) {
 
 const QString NotARegularFile = u"it is not a regular file"_s;
 
+// People written as "Max@Berlin" ("Max" alone: no location), with "*" before a team list's
+// person; all of them on UTC.
+std::vector<TPerson> Placed(const QStringList& specs) {
+    std::vector<TPerson> people;
+    for (const QString& spec : specs) {
+        const QStringList parts = QString(spec).remove(u'*').split(u'@');
+        people.push_back(Zoned(parts[0], parts.value(1), u"UTC"_s));
+        if (spec.startsWith(u'*'))
+            people.back().TeamFor = people.back().Name;
+    }
+    return people;
+}
+
+QStringList PlacesOf(const std::vector<TPerson>& people) {
+    QStringList specs;
+    for (const TPerson& person : people)
+        specs << (IsTeamPerson(person) ? u"*"_s : QString()) + person.Name +
+                     (person.Location.isEmpty() ? QString() : u"@"_s + person.Location);
+    return specs;
+}
+
+// Rows written as "Max@Tokyo", numbered as CSV rows after the header, all on Asia/Tokyo.
+TTeamList RowsPlaced(const QStringList& specs) {
+    TTeamList list;
+    for (const QString& spec : specs) {
+        TTeamRow row;
+        row.Row = int(list.Rows.size()) + 2;
+        row.Name = spec.section(u'@', 0, 0);
+        row.Location = spec.section(u'@', 1);
+        row.Zone = u"Asia/Tokyo"_s;
+        list.Rows.push_back(row);
+    }
+    return list;
+}
+
+QStringList ProblemTexts(const std::vector<TTeamProblem>& problems) {
+    QStringList texts;
+    for (const TTeamProblem& problem : problems)
+        texts << problem.Text();
+    return texts;
+}
+
 } // namespace
 
 // The team's list as files, and its merge into the people.
@@ -457,9 +499,10 @@ private Q_SLOTS:
             << QStringList{} << QStringList{u"Cy"_s, u"cy "_s} << QStringList{u"Cy"_s}
             << QStringList{} << QStringList{u"row 3: the same name as row 2"_s}
             << QStringList{u"Cy"_s};
-        QTest::newRow("the first of two people with the name")
+        QTest::newRow("neither of two people with the name")
             << QStringList{u"Al"_s, u"al"_s} << QStringList{u"AL"_s} << QStringList{}
-            << QStringList{u"Al"_s} << QStringList{} << QStringList{u"Al"_s, u"al"_s};
+            << QStringList{} << QStringList{u"row 2: 'AL' could be Al in Here or al in Here"_s}
+            << QStringList{u"Al"_s, u"al"_s};
         QTest::newRow("up to 100, then updates only")
             << Numbered(u"P"_s, 98) << QStringList{u"X1"_s, u"X2"_s, u"X3"_s, u"p5"_s, u"X4"_s}
             << QStringList{u"X1"_s, u"X2"_s} << QStringList{u"P5"_s}
@@ -474,7 +517,7 @@ private Q_SLOTS:
         QFETCH(QStringList, people);
         QFETCH(QStringList, rows);
         std::vector<TPerson> list = Named(people);
-        const TMergePlan plan = PlanMerge(list, RowsNamed(rows));
+        const TMergePlan plan = PlanMerge(list, RowsNamed(rows), OneHourEast);
 
         QStringList added;
         for (const TTeamRow& row : plan.Added)
@@ -522,7 +565,7 @@ private Q_SLOTS:
 
         const TTeamList list = ReadTeamCsv(file);
         QVERIFY(list.Problems.empty());
-        const TMergePlan plan = PlanMerge(list);
+        const TMergePlan plan = PlanMerge(list, OneHourEast);
         QCOMPARE(PeopleCount, 2);
         QCOMPARE(People[1].Location, u"Oslo"_s);
         ApplyMerge(plan, OneHourEast);
@@ -662,7 +705,7 @@ private Q_SLOTS:
         QCOMPARE(Described({{}, list.Problems, {}}), QStringList{});
 
         std::vector<TPerson> imported;
-        ApplyMerge(PlanMerge(imported, list), imported, OneHourEast);
+        ApplyMerge(PlanMerge(imported, list, OneHourEast), imported, OneHourEast);
         QStringList before;
         for (const TPerson& person : people)
             before << PersonShown(person);
@@ -671,15 +714,164 @@ private Q_SLOTS:
             after << PersonShown(person);
         QCOMPARE(after, before);
 
-        // And into the same people again: everyone updated, nothing changes.
+        // And into the same people again: everyone is as the file says, nothing changes.
         std::vector<TPerson> again = imported;
-        const TMergePlan plan = PlanMerge(again, list);
-        QCOMPARE(plan.Updated.size(), people.size());
+        const TMergePlan plan = PlanMerge(again, list, OneHourEast);
+        QCOMPARE(plan.Unchanged.size(), people.size());
+        QVERIFY(plan.Updated.empty());
         ApplyMerge(plan, again, OneHourEast);
         QStringList twice;
         for (const TPerson& person : again)
             twice << PersonShown(person);
         QCOMPARE(twice, after);
+    }
+
+    // --- People who share a name; rows that change nobody; formula cells ---
+
+    // Where a name names more than one person, in the file or in the list, the location
+    // tells them apart; a row that fits several and none by its location is left out.
+    void mergeSharedNames_data() {
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("two of one name in the file are two people")
+            << QStringList{} << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << u"2 added, 0 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("one of two people, by the location")
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s} << QStringList{u" max@SYDNEY"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@SYDNEY"_s}
+            << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("neither of two people: left out, naming them")
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s} << QStringList{u"Max@Tokyo"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << u"0 added, 0 updated, 0 unchanged, 1 skipped\n"
+               u"row 2: 'Max' could be Max in Berlin or Max in Sydney\n"_s;
+        QTest::newRow("a person with no location is named alone")
+            << QStringList{u"Max"_s, u"Max@Sydney"_s, u"Max@Oslo"_s} << QStringList{u"Max@Tokyo"_s}
+            << QStringList{u"Max"_s, u"Max@Sydney"_s, u"Max@Oslo"_s}
+            << u"0 added, 0 updated, 0 unchanged, 1 skipped\n"
+               u"row 2: 'Max' could be Max, Max in Sydney or Max in Oslo\n"_s;
+        QTest::newRow("a second row of the name is somebody else")
+            << QStringList{u"Max@Berlin"_s} << QStringList{u"Max@Sydney"_s, u"Max@Berlin"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << u"1 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("one person, one row: the name alone, and they move")
+            << QStringList{u"Max@Berlin"_s} << QStringList{u"max@Tokyo"_s}
+            << QStringList{u"Max@Tokyo"_s} << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("one name and location twice in the file")
+            << QStringList{} << QStringList{u"Max@Berlin"_s, u"MAX@berlin "_s}
+            << QStringList{u"Max@Berlin"_s}
+            << u"1 added, 0 updated, 0 unchanged, 1 skipped\n"
+               u"row 3: the same name and location as row 2\n"_s;
+    }
+    void mergeSharedNames() {
+        QFETCH(QStringList, people);
+        QFETCH(QStringList, rows);
+        std::vector<TPerson> list = Placed(people);
+        const TMergePlan plan = PlanMerge(list, RowsPlaced(rows), OneHourEast);
+        QTEST(MergeReport(plan), "report");
+        ApplyMerge(plan, list, OneHourEast);
+        QTEST(PlacesOf(list), "after");
+        for (const TMergeUpdate& update : plan.Updated)
+            QCOMPARE(list[size_t(update.Person)].Zone, u"Asia/Tokyo"_s);
+    }
+
+    // A followed list matches its rows in the same way; people a row could be but does not
+    // say which stay as they are, and each keeps the list's name as given.
+    void syncSharedNames_data() {
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QList<int>>("counts"); // added, updated, taken over, removed
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("two of one name added")
+            << QStringList{} << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << QStringList{u"*Max@Berlin"_s, u"*Max@Sydney"_s} << QList<int>{2, 0, 0, 0}
+            << QStringList{};
+        QTest::newRow("each kept up by their row")
+            << QStringList{u"*Max@Berlin"_s, u"*Max@Sydney"_s}
+            << QStringList{u"Max@Sydney"_s, u"max@Berlin"_s}
+            << QStringList{u"*max@Berlin"_s, u"*Max@Sydney"_s} << QList<int>{0, 2, 0, 0}
+            << QStringList{};
+        QTest::newRow("one dropped, the other kept")
+            << QStringList{u"*Max@Berlin"_s, u"*Max@Sydney"_s} << QStringList{u"Max@Sydney"_s}
+            << QStringList{u"*Max@Sydney"_s} << QList<int>{0, 1, 0, 1} << QStringList{};
+        QTest::newRow("a row that could be either changes neither")
+            << QStringList{u"*Max@Berlin"_s, u"*Max@Sydney"_s} << QStringList{u"Max@Tokyo"_s}
+            << QStringList{u"*Max@Berlin"_s, u"*Max@Sydney"_s} << QList<int>{0, 0, 0, 0}
+            << QStringList{u"row 2: 'Max' could be Max in Berlin or Max in Sydney"_s};
+        QTest::newRow("the team's one, then the user's own of the name")
+            << QStringList{u"Max@Sydney"_s, u"*Max@Berlin"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s}
+            << QStringList{u"*Max@Sydney"_s, u"*Max@Berlin"_s} << QList<int>{0, 1, 1, 0}
+            << QStringList{};
+        QTest::newRow("two own people of the name: none taken by guess")
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s} << QStringList{u"Max@Tokyo"_s}
+            << QStringList{u"Max@Berlin"_s, u"Max@Sydney"_s} << QList<int>{0, 0, 0, 0}
+            << QStringList{u"row 2: 'Max' could be Max in Berlin or Max in Sydney"_s};
+    }
+    void syncSharedNames() {
+        QFETCH(QStringList, people);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, counts);
+        std::vector<TPerson> list = Placed(people);
+        const TTeamSyncResult result = SyncTeam(list, RowsPlaced(rows), OneHourEast);
+        QTEST(PlacesOf(list), "after");
+        QCOMPARE((QList<int>{result.Added, result.Updated, result.TakenOver, result.Removed}),
+                 counts);
+        QTEST(ProblemTexts(result.Skipped), "skipped");
+        for (const TPerson& person : list)
+            if (IsTeamPerson(person))
+                QCOMPARE(person.TeamFor, person.Name);
+    }
+
+    // A row that would leave its person exactly as they are is counted, not updated: the
+    // zone that applies, the difference at the clock's instant, the location and hours.
+    void unchangedRows_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("report");
+        const QByteArray header = "name,location,zone,offset,work_from,work_to,work_days\n";
+        QTest::newRow("as they are")
+            << header + "anna,Oslo,Europe/Oslo,,08:00,16:00,Mon-Fri\nBo,Pune,,UTC+05:30,,,\n"
+            << u"0 added, 0 updated, 2 unchanged, 0 skipped\n"_s;
+        QTest::newRow("no location or hours keep theirs")
+            << header + "Anna,,Europe/Oslo,,,,\nBo,,,+05:30,,,\n"
+            << u"0 added, 0 updated, 2 unchanged, 0 skipped\n"_s;
+        QTest::newRow("another location") << header + "Anna,oslo,Europe/Oslo,,,,\n"
+                                          << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("other hours") << header + "Anna,,Europe/Oslo,,08:00,16:00,Mon-Thu\n"
+                                     << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("the zone's offset, but no zone")
+            << header + "Anna,,,+01:00,,,\n"
+            << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("another difference") << header + "Bo,,,+05:45,,,\n"
+                                            << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+        QTest::newRow("a zone that no longer applied")
+            << header + "Cy,,Asia/Tokyo,,,,\n"
+            << u"0 added, 1 updated, 0 unchanged, 0 skipped\n"_s;
+    }
+    void unchangedRows() {
+        QFETCH(QByteArray, file);
+        std::vector<TPerson> people;
+        people.push_back(Zoned(u"Anna"_s, u"Oslo"_s, u"Europe/Oslo"_s));
+        SetOwnWorkHours(people.back(), TWorkHours{8 * 60, 16 * 60, MondayToFriday});
+        people.emplace_back(u"Bo"_s, 4, 30, u"Pune"_s, true); // +05:30 from our clock at +01:00
+        // Moved by a version without zones: the zone is kept but does not apply.
+        people.push_back(Zoned(u"Cy"_s, QString(), u"Asia/Tokyo"_s));
+        people.back().ZoneFor = u"Someone else"_s;
+        people.back().DiffH = 8;
+
+        const TTeamList list = ReadTeamCsv(file);
+        QCOMPARE(ProblemTexts(list.Problems), QStringList{});
+        const TMergePlan plan = PlanMerge(people, list, OneHourEast);
+        QTEST(MergeReport(plan), "report");
+        std::vector<TPerson> applied = people;
+        ApplyMerge(plan, applied, OneHourEast);
+        for (const TMergeUpdate& update : plan.Updated)
+            QVERIFY(PersonShown(applied[size_t(update.Person)]) !=
+                    PersonShown(people[size_t(update.Person)]));
     }
 
     // A team file is read only when it is a regular file, and reading never waits: a FIFO

@@ -87,8 +87,9 @@ QString TeamRowText(const TTeamRow& row) {
 }
 
 QString MergeReport(const TMergePlan& plan) {
-    QString report = u"%1 added, %2 updated, %3 skipped\n"_s.arg(plan.Added.size())
+    QString report = u"%1 added, %2 updated, %3 unchanged, %4 skipped\n"_s.arg(plan.Added.size())
                          .arg(plan.Updated.size())
+                         .arg(plan.Unchanged.size())
                          .arg(plan.Skipped.size());
     for (const TTeamProblem& problem : plan.Skipped)
         report += problem.Text() + u'\n';
@@ -96,7 +97,7 @@ QString MergeReport(const TMergePlan& plan) {
 }
 
 QString MergeIntoTable(const TTeamList& list, const TClockReading& clock) {
-    const TMergePlan plan = PlanMerge(list);
+    const TMergePlan plan = PlanMerge(list, clock);
     ApplyMerge(plan, clock);
     return MergeReport(plan);
 }

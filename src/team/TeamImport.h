@@ -37,8 +37,8 @@ QString SaveTeamFile(const QString& path, const std::vector<TPerson>& people,
 // preview lists it.
 QString TeamRowText(const TTeamRow& row);
 
-// "3 added, 1 updated, 2 skipped" and a line for each row skipped, each line ending in a
-// line break.
+// "3 added, 1 updated, 29 unchanged, 2 skipped" and a line for each row skipped, each line
+// ending in a line break.
 QString MergeReport(const TMergePlan& plan);
 
 // Merges the list into the shared table at once, as the command line does without a

@@ -1,18 +1,93 @@
 #include "TeamMerge.h"
 
-#include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString MergeKey(const QString& name) {
-    return name.trimmed().toCaseFolded();
+QString MatchKey(const QString& text) {
+    return text.trimmed().toCaseFolded();
+}
+
+// "Max in Berlin", or just "Max" for a person with no location.
+QString PersonText(const TPerson& person) {
+    return person.Location.isEmpty() ? person.Name : person.Name + u" in "_s + person.Location;
+}
+
+// "'Max' could be Max in Berlin, Max in Oslo or Max in Sydney".
+QString CouldBeText(const QString& name, const std::vector<TPerson>& people,
+                    const std::vector<size_t>& could) {
+    QStringList names;
+    for (const size_t i : could)
+        names << PersonText(people[i]);
+    const QString last = names.takeLast();
+    return u"'%1' could be %2 or %3"_s.arg(name, names.join(u", "_s), last);
+}
+
+// What a person shows of what a row gives: the zone that applies, the difference at the
+// clock's instant, the location and own hours.
+auto Given(const TPerson& person, const TClockReading& clock) {
+    return std::tuple(HasOwnZone(person) ? person.Zone : QString(),
+                      PersonDifferenceSeconds64(person, clock), person.Location,
+                      OwnWorkHours(person));
 }
 
 } // namespace
+
+TTeamMatcher::TTeamMatcher(const std::vector<TPerson>& people,
+                           const std::vector<std::vector<size_t>>& groups,
+                           const std::vector<TTeamRow>& rows)
+    : people_(people) {
+    for (const std::vector<size_t>& group : groups) {
+        QHash<QString, std::vector<size_t>>& byName = groups_.emplace_back();
+        for (const size_t i : group)
+            byName[MatchKey(people[i].Name)].push_back(i);
+    }
+    for (const TTeamRow& row : rows)
+        ++rowsOfName_[MatchKey(row.Name)];
+}
+
+TTeamMatcher::TMatch TTeamMatcher::Match(const TTeamRow& row) {
+    TMatch match;
+    const QString name = MatchKey(row.Name);
+    const QString location = MatchKey(row.Location);
+    if (const auto seen = rowsSeen_.constFind({name, location}); seen != rowsSeen_.cend()) {
+        match.Skip = (location.isEmpty() ? u"the same name as row %1"_s
+                                         : u"the same name and location as row %1"_s)
+                         .arg(*seen);
+        return match;
+    }
+    rowsSeen_.insert({name, location}, row.Row);
+    const bool nameShared = rowsOfName_.value(name) > 1;
+    for (size_t group = 0; group < groups_.size(); ++group) {
+        const std::vector<size_t> named = groups_[group].value(name);
+        if (named.size() == 1 && !nameShared) {
+            match.Person = named.front();
+            match.Group = group;
+            return match;
+        }
+        std::vector<size_t> placed;
+        for (const size_t i : named)
+            if (MatchKey(people_[i].Location) == location)
+                placed.push_back(i);
+        if (placed.size() == 1) {
+            match.Person = placed.front();
+            match.Group = group;
+            return match;
+        }
+        if (named.size() > 1 || placed.size() > 1) {
+            match.Could = placed.empty() ? named : placed;
+            match.Skip = CouldBeText(row.Name, people_, match.Could);
+            return match;
+        }
+        // At most one person of the name, elsewhere: the row is somebody else.
+    }
+    return match;
+}
 
 void TakeTeamRow(TPerson& person, const TTeamRow& row, const TClockReading& clock) {
     if (!row.Location.isEmpty())
@@ -35,24 +110,25 @@ void TakeTeamRow(TPerson& person, const TTeamRow& row, const TClockReading& cloc
         SetOwnWorkHours(person, row.Hours);
 }
 
-TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list) {
+TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list,
+                     const TClockReading& clock) {
     TMergePlan plan;
     plan.Skipped = list.Problems;
-    // The first person of a name is the one a row updates.
-    QHash<QString, int> byName;
-    for (int i = int(people.size()) - 1; i >= 0; --i)
-        byName.insert(MergeKey(people[size_t(i)].Name), i);
-    QHash<QString, int> rowsSeen;
+    std::vector<size_t> everybody(people.size());
+    for (size_t i = 0; i < people.size(); ++i)
+        everybody[i] = i;
+    TTeamMatcher matcher(people, {everybody}, list.Rows);
     int count = int(people.size());
     for (const TTeamRow& row : list.Rows) {
-        const QString key = MergeKey(row.Name);
-        if (const auto seen = rowsSeen.constFind(key); seen != rowsSeen.cend()) {
-            plan.Skipped.push_back({row.Row, u"the same name as row %1"_s.arg(*seen)});
-            continue;
-        }
-        rowsSeen.insert(key, row.Row);
-        if (const auto person = byName.constFind(key); person != byName.cend()) {
-            plan.Updated.push_back({*person, row});
+        const TTeamMatcher::TMatch match = matcher.Match(row);
+        if (!match.Skip.isEmpty()) {
+            plan.Skipped.push_back({row.Row, match.Skip});
+        } else if (match.Person) {
+            const TPerson& person = people[*match.Person];
+            TPerson updated = person;
+            TakeTeamRow(updated, row, clock);
+            const bool same = Given(updated, clock) == Given(person, clock);
+            (same ? plan.Unchanged : plan.Updated).push_back({int(*match.Person), row});
         } else if (count < MaxPeople) {
             plan.Added.push_back(row);
             ++count;
@@ -83,8 +159,8 @@ std::vector<TPerson> TablePeople() {
     return people;
 }
 
-TMergePlan PlanMerge(const TTeamList& list) {
-    return PlanMerge(TablePeople(), list);
+TMergePlan PlanMerge(const TTeamList& list, const TClockReading& clock) {
+    return PlanMerge(TablePeople(), list, clock);
 }
 
 void ApplyMerge(const TMergePlan& plan, const TClockReading& clock) {

@@ -2,15 +2,9 @@
 
 #include "TeamMerge.h"
 
-#include <QHash>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString SyncKey(const QString& name) {
-    return name.trimmed().toCaseFolded();
-}
 
 // The person as the row gives them, in full: what the row leaves out, the person has not.
 // The name takes the list's spelling, and everything tied to the name follows it.
@@ -31,41 +25,36 @@ TTeamSyncResult SyncTeam(std::vector<TPerson>& people, const TTeamList& list,
         return result;
     result.Skipped = list.Problems;
 
-    // A row goes to the team person of its name first, else to the first own person of it.
-    QHash<QString, size_t> team;
-    QHash<QString, size_t> own;
-    int ownCount = 0;
-    for (size_t i = people.size(); i-- > 0;) {
-        if (IsTeamPerson(people[i])) {
-            team.insert(SyncKey(people[i].Name), i);
-        } else {
-            own.insert(SyncKey(people[i].Name), i);
-            ++ownCount;
-        }
-    }
+    // A row goes to a team person first, else to an own person, matched as an import
+    // matches; own people count towards MaxPeople first.
+    std::vector<std::vector<size_t>> groups(2); // team people, then own people
+    for (size_t i = 0; i < people.size(); ++i)
+        groups[IsTeamPerson(people[i]) ? 0 : 1].push_back(i);
+    const int ownCount = int(groups[1].size());
+    TTeamMatcher matcher(people, groups, list.Rows);
 
     // Own people are kept whatever the list says; the team gets the slots left.
     int room = MaxPeople - ownCount;
     std::vector<bool> named(people.size(), false);
     std::vector<TTeamRow> added;
-    QHash<QString, int> rowsSeen;
     for (const TTeamRow& row : list.Rows) {
-        const QString key = SyncKey(row.Name);
-        if (const auto seen = rowsSeen.constFind(key); seen != rowsSeen.cend()) {
-            result.Skipped.push_back({row.Row, u"the same name as row %1"_s.arg(*seen)});
-            continue;
-        }
-        rowsSeen.insert(key, row.Row);
-        if (const auto person = own.constFind(key); person != own.cend() && !team.contains(key)) {
+        const TTeamMatcher::TMatch match = matcher.Match(row);
+        if (!match.Skip.isEmpty()) {
+            result.Skipped.push_back({row.Row, match.Skip});
+            // A row that could be several people leaves them all as they are, rather than
+            // removing them as people the list no longer names.
+            for (const size_t i : match.Could)
+                named[i] = true;
+        } else if (match.Person && match.Group == 1) {
             // Already counted among the own people: taking them over needs no room.
-            Follow(people[*person], row, clock);
-            named[*person] = true;
+            Follow(people[*match.Person], row, clock);
+            named[*match.Person] = true;
             ++result.TakenOver;
         } else if (room <= 0) {
             result.Skipped.push_back({row.Row, u"over %1 people"_s.arg(MaxPeople)});
-        } else if (const auto member = team.constFind(key); member != team.cend()) {
-            Follow(people[*member], row, clock);
-            named[*member] = true;
+        } else if (match.Person) {
+            Follow(people[*match.Person], row, clock);
+            named[*match.Person] = true;
             ++result.Updated;
             --room;
         } else {

@@ -7,9 +7,11 @@
 #include <vector>
 
 // Following a team list: the list as a whole says who the team people are. A row updates the
-// team person of its name (trimmed, in any case) or adds one at the end; team people the list
-// no longer names are removed. People the user added stay as they are, where they are. A
-// person of the user's own whose name a row gives is taken over by the list from then on.
+// team person it is (matched as an import matches: by name, and by location too where the
+// name names more than one) or adds one at the end; team people the list no longer names are
+// removed, except those a row could be but does not say which. People the user added stay as
+// they are, where they are. A person of the user's own whom a row names is taken over by
+// the list from then on.
 
 struct TTeamSyncResult {
     int Added = 0;

@@ -68,7 +68,11 @@ void TImportPreview::ShowPlan(const TMergePlan& plan, const QString& fileName) {
     for (const TTeamProblem& problem : plan.Skipped)
         SkipList()->addItem(problem.Text());
     AddLabel()->setText(u"To add (%1):"_s.arg(plan.Added.size()));
-    UpdateLabel()->setText(u"To update (%1):"_s.arg(plan.Updated.size()));
+    // People the file gives as they already are are only counted: there is nothing to see.
+    QString update = u"To update (%1)"_s.arg(plan.Updated.size());
+    if (!plan.Unchanged.empty())
+        update += u", %1 unchanged"_s.arg(plan.Unchanged.size());
+    UpdateLabel()->setText(update + u':');
     SkipLabel()->setText(u"To skip (%1):"_s.arg(plan.Skipped.size()));
     const bool changes = !plan.Added.empty() || !plan.Updated.empty();
     OkButton()->setEnabled(changes);

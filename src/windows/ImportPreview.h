@@ -14,9 +14,10 @@ namespace Ui {
 class TImportPreview;
 }
 
-// What an import would do, before anything changes: the rows to add, to update and to skip,
-// each skip with its reason. OK accepts (the caller then applies the plan), Cancel and the
-// close box change nothing. OK is offered only when there is something to add or update.
+// What an import would do, before anything changes: the rows to add, to update (those that
+// would change somebody; the others are counted) and to skip, each skip with its reason. OK accepts
+// (the caller then applies the plan), Cancel and the close box change nothing. OK is offered only
+// when there is something to add or update.
 class TImportPreview : public TProgramWindow<QDialog, TImportPreview> {
 public:
     explicit TImportPreview(QWidget* parent = nullptr);

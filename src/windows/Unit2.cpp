@@ -482,7 +482,7 @@ void TForm2::Button4Click() {
                    TMsgDlgType::mtError, mbOK);
         return;
     }
-    const TMergePlan plan = PlanMerge(list);
+    const TMergePlan plan = PlanMerge(list, ReadClock());
     ImportPreview->ShowPlan(plan, path);
     if (ImportPreview->exec() != QDialog::Accepted)
         return;

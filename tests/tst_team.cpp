@@ -874,6 +874,29 @@ private Q_SLOTS:
                     PersonShown(people[size_t(update.Person)]));
     }
 
+    // A cell a spreadsheet would run as a formula is written with one ' before it, which the
+    // reader takes off again; other cells are written as they are.
+    void csvFormulaCells_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cell"); // as the file holds it
+        QTest::newRow("=") << u"=HYPERLINK(\"http://x\")"_s
+                           << u"\"'=HYPERLINK(\"\"http://x\"\")\""_s;
+        QTest::newRow("+") << u"+cmd|' /C calc'!A0"_s << u"'+cmd|' /C calc'!A0"_s;
+        QTest::newRow("-") << u"-2+3"_s << u"'-2+3"_s;
+        QTest::newRow("@") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
+        QTest::newRow("quoted already") << u"'=A1"_s << u"''=A1"_s;
+        QTest::newRow("a quote, no formula") << u"'Tis"_s << u"'Tis"_s;
+        QTest::newRow("inside") << u"Anna=Bo"_s << u"Anna=Bo"_s;
+    }
+    void csvFormulaCells() {
+        QFETCH(QString, name);
+        const QByteArray file = WriteTeamCsv({TPerson(name, 0, 0, u"Oslo"_s, true)}, OneHourEast);
+        const QString line = QString::fromUtf8(file).split(u"\r\n"_s).value(1);
+        QTEST(line.left(line.lastIndexOf(u",Oslo,"_s)), "cell");
+        const TTeamList list = ReadTeamCsv(file);
+        QCOMPARE(Described(list), QStringList{u"row 2: %1 | Oslo | +01:00"_s.arg(name)});
+    }
+
     // A team file is read only when it is a regular file, and reading never waits: a FIFO
     // would hang the import for good, a device might never end.
     void loadTeamFile_data() {

@@ -121,8 +121,21 @@ TCsvColumns FindColumns(const QStringList& header) {
     return columns;
 }
 
+// Whether a spreadsheet would run the cell as a formula: it starts, after any quotes, with
+// '=', '+', '-', '@', a tab or a carriage return. The writer puts one more quote before such a
+// cell, as spreadsheets expect, and the reader takes that one off again.
+bool RunsAsFormula(QStringView cell) {
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i] == u'\'')
+        ++i;
+    return i < cell.size() && QStringView(u"=+-@\t\r").contains(cell[i]);
+}
+
 QString Field(const QStringList& fields, int column) {
-    return column >= 0 && column < fields.size() ? fields[column] : QString();
+    if (column < 0 || column >= fields.size())
+        return QString();
+    const QString& cell = fields[column];
+    return cell.startsWith(u'\'') && RunsAsFormula(cell) ? cell.sliced(1) : cell;
 }
 
 TTeamList Read(QByteArrayView bytes) {
@@ -168,7 +181,8 @@ TTeamList Read(QByteArrayView bytes) {
     return list;
 }
 
-QString CsvField(const QString& text) {
+QString CsvField(const QString& cell) {
+    const QString text = RunsAsFormula(cell) ? u'\'' + cell : cell;
     if (!text.contains(u',') && !text.contains(u';') && !text.contains(u'"') &&
         !text.contains(u'\n') && !text.contains(u'\r') && text == text.trimmed())
         return text;

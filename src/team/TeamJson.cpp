@@ -130,6 +130,7 @@ TTeamList ReadTeamJson(QByteArrayView bytes) {
     return ReadWithoutThrowing(Read, bytes);
 }
 
+// Names are written as they are, a leading '=' too: only a CSV file is opened by spreadsheets.
 QByteArray WriteTeamJson(const std::vector<TPerson>& people, const TClockReading& clock) {
     QJsonArray entries;
     for (const TPerson& person : people) {

@@ -698,6 +698,16 @@ private Q_SLOTS:
         people.back().ZoneFor = u"Someone else"_s;
         people.back().DiffH = 6;
         people.push_back(Zoned(u"Ed"_s, u"Kathmandu"_s, u"Asia/Kathmandu"_s));
+        // A second Anna, elsewhere: two people, in their order.
+        people.push_back(Zoned(u"Anna"_s, u"Lima"_s, u"America/Lima"_s));
+        // A zone and no location: the zone's city is not theirs.
+        people.push_back(Zoned(u"Flo"_s, QString(), u"Asia/Tokyo"_s));
+        people.emplace_back(u"Gus"_s, 2, 0, QString(), false);
+        // Cells a spreadsheet would run as formulas.
+        people.emplace_back(u"=HYPERLINK(\"http://x\",\"y\")"_s, 1, 0, u"+cmd|' /C calc'!A0"_s,
+                            true);
+        people.emplace_back(u"-Hal"_s, 1, 0, u"@Home"_s, true);
+        people.emplace_back(u"'=Ida"_s, 1, 0, u"'Quoted"_s, true);
 
         const QByteArray file = WriteTeam(*format, people, OneHourEast);
         const TTeamList list = ReadTeam(*format, file);

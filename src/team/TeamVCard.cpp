@@ -120,7 +120,7 @@ struct TCard {
     }
 
     void AddTo(TTeamList& list) {
-        if (Fields.Location.trimmed().isEmpty() && !Fields.Zone.trimmed().isEmpty())
+        if (!HasAddress && !Fields.Zone.trimmed().isEmpty())
             Fields.Location = ZoneCity(Fields.Zone.trimmed());
         AddTeamRow(list, Row, Fields);
     }
@@ -229,14 +229,16 @@ TTeamList ReadTeamVCard(QByteArrayView bytes) {
     return ReadWithoutThrowing(Read, bytes);
 }
 
+// Names are written as they are, a leading '=' too: only a CSV file is opened by spreadsheets.
 QByteArray WriteTeamVCard(const std::vector<TPerson>& people, const TClockReading& clock) {
     QByteArray file;
     for (const TPerson& person : people) {
         const TTeamRow row = TeamRowOf(person, clock);
+        // An address with no locality says there is no location: without one, the reader
+        // would take the zone's city.
         QStringList lines{u"BEGIN:VCARD"_s, u"VERSION:3.0"_s,
-                          u"N:;"_s + Escape(row.Name) + u";;;"_s, u"FN:"_s + Escape(row.Name)};
-        if (!row.Location.isEmpty())
-            lines << u"ADR:;;;"_s + Escape(row.Location) + u";;;"_s;
+                          u"N:;"_s + Escape(row.Name) + u";;;"_s, u"FN:"_s + Escape(row.Name),
+                          u"ADR:;;;"_s + Escape(row.Location) + u";;;"_s};
         if (!row.Zone.isEmpty())
             lines << u"TZ;VALUE=text:"_s + Escape(row.Zone);
         else

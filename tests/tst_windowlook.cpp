@@ -19,14 +19,19 @@
 #include <QDateEdit>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -362,6 +367,75 @@ private Q_SLOTS:
         const int side = list.fontMetrics().ascent();
         QVERIFY2(marked > text + side / 2 && marked < text + side * 3,
                  qPrintable(u"text ends at %1, the marked line at %2"_s.arg(text).arg(marked)));
+    }
+
+    // A person's tooltip in the main list reads well (ReadableContrast) whatever text colour
+    // the style gives tooltips: here a style that, as Qt's Windows style does under Wine,
+    // polishes them light grey on white. Judged by the tooltip's palette and by its pixels.
+    void toolTipsReadWell_data() {
+        QTest::addColumn<QColor>("styleText");
+        QTest::addColumn<QColor>("styleBase");
+        QTest::newRow("the style's own colours") << QColor() << QColor();
+        QTest::newRow("light grey on white") << QColor(0xae, 0xae, 0xae) << QColor(Qt::white);
+        QTest::newRow("dark grey on black") << QColor(0x40, 0x40, 0x40) << QColor(Qt::black);
+    }
+    void toolTipsReadWell() {
+        QFETCH(QColor, styleText);
+        QFETCH(QColor, styleBase);
+        class TTipColours : public QProxyStyle {
+        public:
+            TTipColours(const QColor& text, const QColor& base)
+                : QProxyStyle(QStyleFactory::create(u"Fusion"_s)), text_(text), base_(base) {}
+            void polish(QWidget* widget) override {
+                QProxyStyle::polish(widget);
+                if (!text_.isValid() || !widget->inherits("QTipLabel"))
+                    return;
+                QPalette colours = widget->palette();
+                colours.setColor(QPalette::All, QPalette::ToolTipText, text_);
+                colours.setColor(QPalette::All, QPalette::ToolTipBase, base_);
+                widget->setPalette(colours);
+            }
+            using QProxyStyle::polish;
+
+        private:
+            QColor text_, base_;
+        };
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new TTipColours(styleText, styleBase));
+        const auto restore = qScopeGuard([&] {
+            QToolTip::hideText();
+            QApplication::setStyle(before);
+        });
+
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QWidget* lines = main->PeopleList()->viewport();
+        const QPoint over =
+            main->PeopleList()->visualItemRect(main->PeopleList()->item(0)).center();
+        QHelpEvent ask(QEvent::ToolTip, over, lines->mapToGlobal(over));
+        QApplication::sendEvent(lines, &ask);
+        const auto shownTip = []() -> QWidget* {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownTip());
+        QWidget* tip = shownTip();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const double contrast =
+                ContrastRatio(tip->palette().color(group, QPalette::ToolTipText),
+                              tip->palette().color(group, QPalette::ToolTipBase));
+            QVERIFY2(contrast >= ReadableContrast, qPrintable(u"%1:1"_s.arg(contrast)));
+        }
+        // As drawn: the strongest ink against the background at the tooltip's edge.
+        const QImage image = tip->grab().toImage();
+        const QColor background = image.pixelColor(image.width() / 2, 2);
+        double strongest = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
+        QVERIFY2(strongest >= ReadableContrast, qPrintable(u"%1:1"_s.arg(strongest)));
     }
 
     // Find a meeting time with ten people of long names across zones, on a day when clocks

@@ -1,5 +1,7 @@
 #include "DialogLook.h"
 
+#include "PeopleRows.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -219,6 +221,7 @@ void UseDialogLook(QWidget* window) {
 }
 
 void UseDialogFont(QWidget* window) {
+    KeepToolTipsReadable();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     window->setFont(font);

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -436,6 +437,24 @@ private Q_SLOTS:
             for (int x = 0; x < image.width(); ++x)
                 strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
         QVERIFY2(strongest >= ReadableContrast, qPrintable(u"%1:1"_s.arg(strongest)));
+    }
+
+    // The tray menu's entries each have an accelerator of their own, Find a meeting time too
+    // (Time Preview keeps its designed text without one).
+    void trayMenuAcceleratorsDiffer() {
+        QHash<QString, QString> taken;
+        for (const QAction* entry : main->PopupMenu1->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(entry->text()).toString();
+            if (entry->objectName() == u"FindMeeting2"_s)
+                QVERIFY2(!key.isEmpty(), "Find a meeting time has no accelerator");
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!taken.contains(key), qPrintable(u"%1 is taken by %2 and %3"_s.arg(
+                                               key, taken.value(key), entry->text())));
+            taken.insert(key, entry->text());
+        }
     }
 
     // Find a meeting time with ten people of long names across zones, on a day when clocks

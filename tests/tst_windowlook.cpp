@@ -57,6 +57,12 @@ bool IsDecoration(const QWidget* widget) {
            widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+// The height of a label's text of several lines; 0 for any other control.
+int LinesHeight(const QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return label && label->text().contains(u'\n') ? label->sizeHint().height() : 0;
+}
+
 QString Describe(const QRect& r) {
     return u"(%1,%2 %3x%4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -69,11 +75,11 @@ QStringList LookProblems(QWidget* window) {
             continue;
         const QString name = control->objectName();
         const QRect place = control->geometry();
-        // As wide as its size hint (a group box: its title), as high as a line of its text.
-        const QSize need =
-            qobject_cast<QGroupBox*>(control)
-                ? QSize(control->minimumSizeHint().width(), 0)
-                : QSize(control->sizeHint().width(), control->fontMetrics().height());
+        // As wide as its size hint (a group box: its title), as high as its lines of text.
+        const QSize need = qobject_cast<QGroupBox*>(control)
+                               ? QSize(control->minimumSizeHint().width(), 0)
+                               : QSize(control->sizeHint().width(), control->fontMetrics().height())
+                                     .expandedTo(QSize(0, LinesHeight(control)));
         if (need.width() > place.width() || need.height() > place.height())
             problems << u"%1 %2 is cut: its text needs %3x%4"_s.arg(name, Describe(place))
                             .arg(need.width())
@@ -318,6 +324,27 @@ private Q_SLOTS:
         for (QWidget* child : window.findChildren<QWidget*>())
             again << child->geometry();
         QCOMPARE(again, places);
+    }
+
+    // A label of several lines laid out with room for one (the About box's credits under a
+    // taller face) grows to hold them all, and the button below it moves down with it.
+    void fittingHoldsEveryLine() {
+        QWidget window;
+        UseDialogFont(&window);
+        auto* credits =
+            new QLabel(u"City search data: GeoNames,\nCC BY 4.0 (geonames.org)"_s, &window);
+        credits->setGeometry(8, 8, 200, credits->fontMetrics().height());
+        auto* under = new QPushButton(u"OK"_s, &window);
+        under->setGeometry(8, credits->geometry().bottom() + 5, 75, 25);
+        window.resize(220, under->geometry().bottom() + 9);
+
+        FitToTexts(&window);
+
+        QCOMPARE(credits->height(), credits->sizeHint().height());
+        QCOMPARE(under->y(), credits->geometry().bottom() + 5);
+        QVERIFY(window.height() >= under->geometry().bottom() + 1 + 4);
+        const QStringList problems = LookProblems(&window);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
     }
 
     // The clock picture comes from the icon's own image for the screen's pixel ratio (the

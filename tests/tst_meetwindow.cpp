@@ -188,7 +188,8 @@ void TestMeetWindow::menusOpenTheWindow() {
         QVERIFY(preview >= 0);
         QAction* find = entries.value(preview + 1);
         QVERIFY(find);
-        QCOMPARE(find->text(), u"Find a meeting time..."_s);
+        // The tray menu's entry has its accelerator.
+        QCOMPARE(find->text().remove(u'&'), u"Find a meeting time..."_s);
         bool opened = false;
         WithModal([find] { find->trigger(); },
                   [&opened] { opened = QApplication::activeModalWidget() == MeetingWindow; });

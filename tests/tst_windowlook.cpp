@@ -19,14 +19,20 @@
 #include <QDateEdit>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +57,12 @@ bool IsDecoration(const QWidget* widget) {
            widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+// The height of a label's text of several lines; 0 for any other control.
+int LinesHeight(const QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return label && label->text().contains(u'\n') ? label->sizeHint().height() : 0;
+}
+
 QString Describe(const QRect& r) {
     return u"(%1,%2 %3x%4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -63,11 +75,11 @@ QStringList LookProblems(QWidget* window) {
             continue;
         const QString name = control->objectName();
         const QRect place = control->geometry();
-        // As wide as its size hint (a group box: its title), as high as a line of its text.
-        const QSize need =
-            qobject_cast<QGroupBox*>(control)
-                ? QSize(control->minimumSizeHint().width(), 0)
-                : QSize(control->sizeHint().width(), control->fontMetrics().height());
+        // As wide as its size hint (a group box: its title), as high as its lines of text.
+        const QSize need = qobject_cast<QGroupBox*>(control)
+                               ? QSize(control->minimumSizeHint().width(), 0)
+                               : QSize(control->sizeHint().width(), control->fontMetrics().height())
+                                     .expandedTo(QSize(0, LinesHeight(control)));
         if (need.width() > place.width() || need.height() > place.height())
             problems << u"%1 %2 is cut: its text needs %3x%4"_s.arg(name, Describe(place))
                             .arg(need.width())
@@ -314,6 +326,27 @@ private Q_SLOTS:
         QCOMPARE(again, places);
     }
 
+    // A label of several lines laid out with room for one (the About box's credits under a
+    // taller face) grows to hold them all, and the button below it moves down with it.
+    void fittingHoldsEveryLine() {
+        QWidget window;
+        UseDialogFont(&window);
+        auto* credits =
+            new QLabel(u"City search data: GeoNames,\nCC BY 4.0 (geonames.org)"_s, &window);
+        credits->setGeometry(8, 8, 200, credits->fontMetrics().height());
+        auto* under = new QPushButton(u"OK"_s, &window);
+        under->setGeometry(8, credits->geometry().bottom() + 5, 75, 25);
+        window.resize(220, under->geometry().bottom() + 9);
+
+        FitToTexts(&window);
+
+        QCOMPARE(credits->height(), credits->sizeHint().height());
+        QCOMPARE(under->y(), credits->geometry().bottom() + 5);
+        QVERIFY(window.height() >= under->geometry().bottom() + 1 + 4);
+        const QStringList problems = LookProblems(&window);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    }
+
     // The clock picture comes from the icon's own image for the screen's pixel ratio (the
     // 64-pixel one at twice the scale), not a smaller one stretched.
     void clockPictureIsDrawnForTheScale() {
@@ -362,6 +395,93 @@ private Q_SLOTS:
         const int side = list.fontMetrics().ascent();
         QVERIFY2(marked > text + side / 2 && marked < text + side * 3,
                  qPrintable(u"text ends at %1, the marked line at %2"_s.arg(text).arg(marked)));
+    }
+
+    // A person's tooltip in the main list reads well (ReadableContrast) whatever text colour
+    // the style gives tooltips: here a style that, as Qt's Windows style does under Wine,
+    // polishes them light grey on white. Judged by the tooltip's palette and by its pixels.
+    void toolTipsReadWell_data() {
+        QTest::addColumn<QColor>("styleText");
+        QTest::addColumn<QColor>("styleBase");
+        QTest::newRow("the style's own colours") << QColor() << QColor();
+        QTest::newRow("light grey on white") << QColor(0xae, 0xae, 0xae) << QColor(Qt::white);
+        QTest::newRow("dark grey on black") << QColor(0x40, 0x40, 0x40) << QColor(Qt::black);
+    }
+    void toolTipsReadWell() {
+        QFETCH(QColor, styleText);
+        QFETCH(QColor, styleBase);
+        class TTipColours : public QProxyStyle {
+        public:
+            TTipColours(const QColor& text, const QColor& base)
+                : QProxyStyle(QStyleFactory::create(u"Fusion"_s)), text_(text), base_(base) {}
+            void polish(QWidget* widget) override {
+                QProxyStyle::polish(widget);
+                if (!text_.isValid() || !widget->inherits("QTipLabel"))
+                    return;
+                QPalette colours = widget->palette();
+                colours.setColor(QPalette::All, QPalette::ToolTipText, text_);
+                colours.setColor(QPalette::All, QPalette::ToolTipBase, base_);
+                widget->setPalette(colours);
+            }
+            using QProxyStyle::polish;
+
+        private:
+            QColor text_, base_;
+        };
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new TTipColours(styleText, styleBase));
+        const auto restore = qScopeGuard([&] {
+            QToolTip::hideText();
+            QApplication::setStyle(before);
+        });
+
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        QWidget* lines = main->PeopleList()->viewport();
+        const QPoint over =
+            main->PeopleList()->visualItemRect(main->PeopleList()->item(0)).center();
+        QHelpEvent ask(QEvent::ToolTip, over, lines->mapToGlobal(over));
+        QApplication::sendEvent(lines, &ask);
+        const auto shownTip = []() -> QWidget* {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownTip());
+        QWidget* tip = shownTip();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const double contrast =
+                ContrastRatio(tip->palette().color(group, QPalette::ToolTipText),
+                              tip->palette().color(group, QPalette::ToolTipBase));
+            QVERIFY2(contrast >= ReadableContrast, qPrintable(u"%1:1"_s.arg(contrast)));
+        }
+        // As drawn: the strongest ink against the background at the tooltip's edge.
+        const QImage image = tip->grab().toImage();
+        const QColor background = image.pixelColor(image.width() / 2, 2);
+        double strongest = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                strongest = std::max(strongest, ContrastRatio(image.pixelColor(x, y), background));
+        QVERIFY2(strongest >= ReadableContrast, qPrintable(u"%1:1"_s.arg(strongest)));
+    }
+
+    // The tray menu's entries each have an accelerator of their own, Find a meeting time too
+    // (Time Preview keeps its designed text without one).
+    void trayMenuAcceleratorsDiffer() {
+        QHash<QString, QString> taken;
+        for (const QAction* entry : main->PopupMenu1->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(entry->text()).toString();
+            if (entry->objectName() == u"FindMeeting2"_s)
+                QVERIFY2(!key.isEmpty(), "Find a meeting time has no accelerator");
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!taken.contains(key), qPrintable(u"%1 is taken by %2 and %3"_s.arg(
+                                               key, taken.value(key), entry->text())));
+            taken.insert(key, entry->text());
+        }
     }
 
     // Find a meeting time with ten people of long names across zones, on a day when clocks

@@ -1,5 +1,7 @@
 #include "DialogLook.h"
 
+#include "PeopleRows.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -90,14 +92,22 @@ bool HoldsControls(const QWidget* widget) {
            kind == &QWidget::staticMetaObject;
 }
 
+// The height of a control's text: every line of a label of several (the About box's
+// credits), else one line (a check box's hint adds room for a focus frame that the designed
+// rows do without).
+int TextHeight(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && label->text().contains(u'\n')
+               ? std::max(label->sizeHint().height(), label->fontMetrics().height())
+               : widget->fontMetrics().height();
+}
+
 // The size a control needs for its text, never less than it has: as wide as its size hint
-// and as high as a line of its text (the hint's height adds room for a focus frame that the
-// designed rows do without).
+// and as high as its text.
 QSize WantedSize(const QWidget* widget) {
     QSize wanted = widget->size();
     if (ShowsText(widget))
-        wanted =
-            wanted.expandedTo(QSize(widget->sizeHint().width(), widget->fontMetrics().height()));
+        wanted = wanted.expandedTo(QSize(widget->sizeHint().width(), TextHeight(widget)));
     else if (qobject_cast<const QGroupBox*>(widget))
         wanted.setWidth(std::max(wanted.width(), widget->minimumSizeHint().width()));
     return wanted;
@@ -219,6 +229,7 @@ void UseDialogLook(QWidget* window) {
 }
 
 void UseDialogFont(QWidget* window) {
+    KeepToolTipsReadable();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     window->setFont(font);

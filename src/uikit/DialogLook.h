@@ -7,8 +7,8 @@ class QWidget;
 // scale the desktop has, so no text is cut on any desktop.
 void UseDialogLook(QWidget* window);
 
-// The font alone. Given before the controls are made, it spares each of them laying its
-// text out twice: in the default font, then in this one.
+// The font alone, and readable tooltips. Given before the controls are made, the font
+// spares each of them laying its text out twice: in the default font, then in this one.
 void UseDialogFont(QWidget* window);
 
 // Room for every text: each label, check box and radio button at least as large as its

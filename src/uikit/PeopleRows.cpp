@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <cmath>
@@ -43,16 +44,6 @@ QColor MovedForContrast(const QColor& colour, const QColor& towards, const QColo
     return towards;
 }
 
-// The text itself when it reads well on the background; else black or white, whichever
-// reads better (one of them always reaches 4.5).
-QColor ReadableOn(const QColor& text, const QColor& background) {
-    if (ContrastRatio(text, background) >= ReadableContrast)
-        return text;
-    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
-               ? QColor(Qt::black)
-               : QColor(Qt::white);
-}
-
 // A mark drawn beside a line's text, in its colour: the highlighted text's when selected.
 QColor MarkColour(QIcon::Mode mode) {
     const QPalette palette = QGuiApplication::palette();
@@ -61,6 +52,22 @@ QColor MarkColour(QIcon::Mode mode) {
     const bool onHighlight = mode == QIcon::Selected || mode == QIcon::Active;
     return palette.color(group, onHighlight ? QPalette::HighlightedText : QPalette::Text);
 }
+
+// Gives each tooltip readable colours as it shows: the style polishes it before that (while
+// its Polish event is handled, so later than any filter could see that event).
+class TToolTipColours : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->inherits("QTipLabel")) {
+            auto* tip = static_cast<QWidget*>(watched);
+            tip->setPalette(ReadableToolTipPalette(tip->palette()));
+        }
+        return false;
+    }
+};
 
 class TMoonEngine : public QIconEngine {
 public:
@@ -128,6 +135,31 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     const double la = Luminance(a);
     const double lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& background) {
+    if (ContrastRatio(text, background) >= ReadableContrast)
+        return text;
+    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
+}
+
+QPalette ReadableToolTipPalette(QPalette palette) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::ToolTipText,
+                         ReadableOn(palette.color(group, QPalette::ToolTipText),
+                                    palette.color(group, QPalette::ToolTipBase)));
+    return palette;
+}
+
+void KeepToolTipsReadable() {
+    static QPointer<TToolTipColours> keeper;
+    if (keeper || !qApp)
+        return;
+    keeper = new TToolTipColours(qApp);
+    qApp->installEventFilter(keeper);
 }
 
 TRowColours PeopleRowColours(const QPalette& palette, QPalette::ColorGroup group, bool outside,

@@ -31,6 +31,17 @@ inline constexpr double SelectedContrast = 5.5;
 // The contrast between two colours, from their relative luminances.
 double ContrastRatio(const QColor& a, const QColor& b);
 
+// The text itself when it reads well on the background; else black or white, whichever
+// reads better (one of them always reaches ReadableContrast).
+QColor ReadableOn(const QColor& text, const QColor& background);
+
+// A tooltip's colours with its text readable on its background in every colour group.
+QPalette ReadableToolTipPalette(QPalette palette);
+// Tooltips readable from now on, in every window: a style may give them a text colour of its
+// own after their palette is set (Qt's Windows style does under Wine: light grey on white),
+// which then makes way for black or white.
+void KeepToolTipsReadable();
+
 struct TRowColours {
     QColor Text;
     QColor Background;

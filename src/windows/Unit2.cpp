@@ -9,6 +9,7 @@
 #include "PeopleEditing.h"
 #include "PeopleRows.h"
 #include "StoreIO.h"
+#include "TeamFileFolder.h"
 #include "TeamImport.h"
 #include "Timer.h"
 #include "Unit6.h"
@@ -17,11 +18,13 @@
 #include "ui_Unit2.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <limits>
 
 TForm2* Form2 = nullptr;
@@ -37,6 +40,21 @@ const QString UnknownLocation = QStringLiteral("<Unknown>");
 const QString CsvFilter = QStringLiteral("CSV files (*.csv)");
 const QString VCardFilter = QStringLiteral("vCard files (*.vcf)");
 const QString JsonFilter = QStringLiteral("JSON files (*.json)");
+
+// The team file last imported or exported in this run: the next file dialog opens beside it.
+QString& LastTeamFile() {
+    static QString path;
+    return path;
+}
+
+// Where the file dialogs open (see TeamFileFolder); the home folder on a system without a
+// Documents folder, where the dialog would otherwise fall back to the working folder.
+QString TeamDialogFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir(documents).exists())
+        documents = QDir::homePath();
+    return TeamFileFolder(LastTeamFile(), TeamList, documents);
+}
 
 // The Location a chosen place suggests: the city's own name, or the zone's last part.
 QString PlaceName(const TCityMatch& match) {
@@ -444,7 +462,7 @@ void TForm2::CommitEdited() {
 
 QString TForm2::AskImportFile() {
     return QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import People"), QString(),
+        this, QStringLiteral("Import People"), TeamDialogFolder(),
         QStringList{QStringLiteral("Team lists (*.csv *.vcf *.json)"), CsvFilter, VCardFilter,
                     JsonFilter, QStringLiteral("All files (*)")}
             .join(QStringLiteral(";;")));
@@ -453,7 +471,8 @@ QString TForm2::AskImportFile() {
 QString TForm2::AskExportFile() {
     QString chosen = JsonFilter;
     QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export People"), QStringLiteral("people.json"),
+        this, QStringLiteral("Export People"),
+        QDir(TeamDialogFolder()).filePath(QStringLiteral("people.json")),
         QStringList{JsonFilter, CsvFilter, VCardFilter}.join(QStringLiteral(";;")), &chosen);
     // A name typed without an extension takes the chosen format's.
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
@@ -469,6 +488,7 @@ void TForm2::Button4Click() {
     const QString path = ChooseImportFile();
     if (path.isEmpty())
         return;
+    LastTeamFile() = path;
     const TTeamFile file = LoadTeamFile(path);
     if (!file.Problem.isEmpty()) {
         MessageDlg(QStringLiteral("Nothing was imported: %1.").arg(file.Problem),
@@ -510,6 +530,7 @@ void TForm2::Button5Click() {
     const QString path = ChooseExportFile();
     if (path.isEmpty())
         return;
+    LastTeamFile() = path;
     const QString problem = SaveTeamFile(path, TablePeople(), ReadClock());
     if (!problem.isEmpty())
         MessageDlg(QStringLiteral("The list was not exported: %1.").arg(problem),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Windows installer silently in a fresh Wine prefix, runs the installed program,
-# checks what the installer registered, then uninstalls silently and checks that what it
-# installed is gone while the user's settings stay. Prints one line a check.
+# Installs the Windows installer silently in a fresh Wine prefix (which starts nothing), runs
+# the installed program, checks what the installer registered, then uninstalls silently and
+# checks that what it installed is gone while the user's settings stay. Prints one line a check.
 #   usage: tests/win32/check-installer.sh BUILD_WINDOWS_DIR
 # Needs Wine (the Makefile's windows-installer-check target builds the installer first).
 # shellcheck disable=SC2317 # the checks below are called through check()
@@ -78,6 +78,9 @@ absent() { [[ ! -e $1 ]]; }
 # The first start sets the prefix up; its chatter goes to the log.
 "$wine" "$setup" /S 2>>"$log"
 check "setup /S exits with 0" same 0 "$?"
+# A silent install shows no finish page, so nothing runs the program: every Wine process ends.
+timeout 60 "$wineserver" -w
+check "setup /S starts nothing: every Wine process ended within 60 s" same 0 "$?"
 check "installed orbilo2.exe under $instdir_win" test -f "$instdir/orbilo2.exe"
 check "installed every file of the deploy folder, unchanged" installed_like_deploy
 check "installed uninstall.exe" test -f "$instdir/uninstall.exe"

@@ -28,6 +28,8 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 
 Name "${PRODUCT} ${VERSION}"
+; The line along the bottom of every page names the program rather than the tool.
+BrandingText "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
 ; A later install goes where the first one went.
@@ -49,8 +51,14 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-; No "Run now" on the last page: started from here the program would run with the
-; installer's administrator rights.
+; The last page offers to start the program, ticked. Started by the installer itself it
+; would run with the installer's administrator rights (and keep its settings machine-wide),
+; so the desktop's shell starts it, as the user who is logged in. A silent install shows no
+; pages and starts nothing.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Run ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsLoggedInUser
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -74,6 +82,10 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 Function .onInit
   SetRegView 64
   SetShellVarContext all
+FunctionEnd
+
+Function RunAsLoggedInUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${EXE}"'
 FunctionEnd
 
 Function un.onInit

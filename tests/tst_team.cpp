@@ -926,6 +926,33 @@ private Q_SLOTS:
         QCOMPARE(PeopleCount, 1);
     }
 
+    // What the bytes plainly are counts over what the file's name says.
+    void contentOverName_data() {
+        QTest::addColumn<TTeamFormat>("named");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("JSON in .csv")
+            << TTeamFormat::Csv << " \n[{\"name\": \"Anna\", \"zone\": \"UTC\"}]"_ba
+            << QStringList{u"row 1: Anna |  | UTC"_s};
+        QTest::newRow("a vCard in .json") << TTeamFormat::Json
+                                          << "\xEF\xBB\xBF"
+                                             "BEGIN:VCARD\nFN:Bo\nTZ:+01:00\nEND:VCARD\n"_ba
+                                          << QStringList{u"row 1: Bo |  | +01:00"_s};
+        QTest::newRow("CSV in .vcf") << TTeamFormat::VCard << "name,zone\nCy,UTC\n"_ba
+                                     << QStringList{u"row 2: Cy |  | UTC"_s};
+        QTest::newRow("a web page in .csv")
+            << TTeamFormat::Csv << "\xEF\xBB\xBF  \r\n<!DOCTYPE html>\n<title>Sign in</title>"_ba
+            << QStringList{u"refused: a web page, not a team list"_s};
+        QTest::newRow("a web page in .json")
+            << TTeamFormat::Json << "<HTML><body>[]</body></HTML>"_ba
+            << QStringList{u"refused: a web page, not a team list"_s};
+    }
+    void contentOverName() {
+        QFETCH(TTeamFormat, named);
+        QFETCH(QByteArray, file);
+        QTEST(Described(ReadTeam(named, file)), "expected");
+    }
+
     void formatByExtension() {
         QCOMPARE(TeamFormatOf(u"/tmp/a.CSV"_s), TTeamFormat::Csv);
         QCOMPARE(TeamFormatOf(u"a.vcf"_s), TTeamFormat::VCard);

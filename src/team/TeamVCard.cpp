@@ -394,8 +394,8 @@ QByteArray WriteTeamVCard(const std::vector<TPerson>& people, const TClockReadin
             lines << u"ADR:;;;"_s + Escape(row.Location) + u";;;"_s;
         if (!row.Zone.isEmpty())
             lines << u"TZ;VALUE=text:"_s + Escape(row.Zone);
-        else
-            lines << u"TZ:"_s + UtcOffsetMinutesText(row.OffsetMinutes);
+        else // typed, so that the reader keeps it fixed rather than take the city's zone
+            lines << u"TZ;VALUE=utc-offset:"_s + UtcOffsetMinutesText(row.OffsetMinutes);
         // No vCard property holds working hours: these are the program's own.
         if (row.Hours)
             lines << u"X-ORBILO-WORK-FROM:"_s + ClockTimeText(row.Hours->From)

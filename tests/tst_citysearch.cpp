@@ -288,6 +288,34 @@ private Q_SLOTS:
         QVERIFY(search.ZoneIds().isEmpty());
     }
 
+    // A city as an address names it: its own name whole, in a country when one is given.
+    void findCity_data() {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("one place") << u"Oslo"_s << QString() << QStringList{u"Europe/Oslo"_s};
+        QTest::newRow("namesakes, most people first")
+            << u"Portland"_s << QString()
+            << QStringList{u"America/Los_Angeles"_s, u"America/New_York"_s, u"America/Chicago"_s};
+        QTest::newRow("by the country's name, accents left out")
+            << u"sao paulo"_s << u"brazil"_s << QStringList{u"America/Sao_Paulo"_s};
+        QTest::newRow("by the country's code")
+            << u"London"_s << u"CA"_s << QStringList{u"America/Toronto"_s};
+        QTest::newRow("not in that country") << u"Oslo"_s << u"Sweden"_s << QStringList{};
+        QTest::newRow("the start of a name is not the name")
+            << u"Port"_s << QString() << QStringList{};
+        QTest::newRow("another name of the city is not its own")
+            << u"Bombay"_s << QString() << QStringList{};
+    }
+    void findCity() {
+        QFETCH(QString, city);
+        QFETCH(QString, country);
+        QStringList zones;
+        for (const TCityMatch& match : builtIn_.FindCity(city, country))
+            zones << match.ZoneId;
+        QTEST(zones, "found");
+    }
+
     void missingTable() {
         TCitySearch search(dir_.filePath(u"none.dat"_s));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"City table .*none.dat"_s));

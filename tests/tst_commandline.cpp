@@ -372,7 +372,7 @@ private Q_SLOTS:
                                            ",Rome,,+01:00\n"
                                            "Dan,Base,Mars/Base,\n")
                              << u"1 added, 1 updated, 0 unchanged, 2 skipped\nrow 4: no name\n"
-                                "row 5: unknown zone 'Mars/Base'\n"_s
+                                "row 5 (Dan): unknown zone 'Mars/Base'\n"_s
                              << QStringList{u"Anna|Bergen|120"_s, u"Ben \"B\"|Lima|-330"_s,
                                             u"Cleo|Quito|-300"_s};
         QTest::newRow("vCard") << u"people.vcf"_s
@@ -414,7 +414,7 @@ private Q_SLOTS:
                                  << u"'%1' could not be opened: "_s + FileNotFoundText() + u'\n';
         QTest::newRow("no usable row")
             << u"people.csv"_s << QByteArray("name,zone\n,UTC\nBo,Mars/Base\n")
-            << u"no row of '%1' can be used\nrow 2: no name\nrow 3: unknown zone 'Mars/Base'\n"_s;
+            << u"no row of '%1' can be used\nrow 2: no name\nrow 3 (Bo): unknown zone 'Mars/Base'\n"_s;
         QTest::newRow("not a list") << u"people.json"_s << QByteArray(R"({"name": "Bo"})")
                                     << u"'%1' cannot be used: the file holds no list of people\n"_s;
         QTest::newRow("too large") << u"big.vcf"_s << QByteArray(1024 * 1024 + 1, 'x')
@@ -699,6 +699,17 @@ private Q_SLOTS:
         QCOMPARE(help.Status, 0);
         QVERIFY(help.Out.contains(u"orbilo2 [options]"_s));
         QVERIFY(help.Out.contains(u"--json"_s));
+    }
+
+    // A team list's columns under other names: --help names them, --import says which of a
+    // file's columns it did not use.
+    void teamColumns() {
+        QVERIFY(Run({u"--help"_s}).Out.contains(u"zone (time zone, tz, iana)"_s));
+        const TRun run = Run({u"--import"_s, WriteTeamFile(u"columns.csv"_s,
+                                                           "Full name,City,Time zone,Team,Email\n"
+                                                           "Anna,Oslo,Europe/Oslo,Core,a@x\n"_ba)});
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Out.endsWith(u"\ncolumns not used: Team, Email\n"_s), qPrintable(run.Out));
     }
 
     // The command line needs no display, and loading the windows' libraries would cost it

@@ -1024,7 +1024,7 @@ private Q_SLOTS:
         QCOMPARE(seen.Add, QStringList{u"Cleo in Lima, America/Lima"_s});
         QCOMPARE(seen.Update, QStringList{u"A in Oslo, Europe/Oslo, 08:00-16:00 Mon-Thu"_s});
         QCOMPARE(seen.Skip,
-                 QStringList({u"row 4: no name"_s, u"row 5: unknown zone 'Mars/Base'"_s}));
+                 QStringList({u"row 4: no name"_s, u"row 5 (Dan): unknown zone 'Mars/Base'"_s}));
         QVERIFY(seen.CanApply);
         QVERIFY(Boxes().isEmpty());
         // What OK applies is in the store at once, for --list and whatever comes next.
@@ -1052,7 +1052,7 @@ private Q_SLOTS:
             ImportThrough([](TImportPreview* preview) { preview->CancelButton()->click(); });
         QVERIFY(!seen.CanApply);
         QVERIFY(seen.Add.isEmpty() && seen.Update.isEmpty());
-        QCOMPARE(seen.Skip, QStringList({u"row 1: no name"_s, u"row 2: no zone or offset"_s}));
+        QCOMPARE(seen.Skip, QStringList({u"row 1: no name"_s, u"row 2 (Bo): no zone or offset"_s}));
         QCOMPARE(PeopleNames(), u"A"_s);
     }
 

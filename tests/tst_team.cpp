@@ -4,6 +4,7 @@
 #include "TeamSync.h"
 #include "WithinTime.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -260,15 +261,15 @@ private Q_SLOTS:
                "Kim,UTC\n"_ba
             << QStringList{u"row 13: Kim |  | UTC"_s,
                            u"row 2: no name"_s,
-                           u"row 3: unknown zone 'Mars/Base'"_s,
-                           u"row 4: no zone or offset"_s,
-                           u"row 5: unreadable offset '+25:00'"_s,
-                           u"row 6: working hours not on quarter hours"_s,
-                           u"row 7: working hours without a start or an end"_s,
-                           u"row 8: unreadable working days 'Mon-Fry'"_s,
+                           u"row 3 (Anna): unknown zone 'Mars/Base'"_s,
+                           u"row 4 (Bo): no zone or offset"_s,
+                           u"row 5 (Cy): unreadable offset '+25:00'"_s,
+                           u"row 6 (Dee): working hours not on quarter hours"_s,
+                           u"row 7 (Ed): working hours without a start or an end"_s,
+                           u"row 8 (Fay): unreadable working days 'Mon-Fry'"_s,
                            u"row 9: the name holds control characters"_s,
-                           u"row 10: unknown zone '../../etc/passwd'"_s,
-                           u"row 11: unreadable working hours '9am'"_s,
+                           u"row 10 (Hal): unknown zone '../../etc/passwd'"_s,
+                           u"row 11 (Ida): unreadable working hours '9am'"_s,
                            u"row 12: the name holds control characters"_s};
         QTest::newRow("csv: names and locations up to 200 characters")
             << csv
@@ -276,7 +277,7 @@ private Q_SLOTS:
                    ",x,UTC\nCy," + QByteArray(201, 'c') + ",UTC\n"
             << QStringList{u"row 2: "_s + QString(200, u'a') + u" | x | UTC"_s,
                            u"row 3: the name is longer than 200 characters"_s,
-                           u"row 4: the location is longer than 200 characters"_s};
+                           u"row 4 (Cy): the location is longer than 200 characters"_s};
 
         QTest::newRow("vcard 3.0: offset by default, ADR's locality")
             << vcf
@@ -312,9 +313,10 @@ private Q_SLOTS:
                "BEGIN:VCARD\nVERSION:4.0\nFN:Cy\nEND:VCARD\n"
                "BEGIN:VCARD\nVERSION:3.0\nFN:Dee\nTZ:-05:99\nEND:VCARD\n"
                "BEGIN:VCARD\nVERSION:4.0\nFN:Ed\nTZ:UTC\n"_ba
-            << QStringList{u"row 1: no name"_s, u"row 2: unknown zone 'Mars/Base'"_s,
-                           u"row 3: no zone or offset"_s, u"row 4: unreadable offset '-05:99'"_s,
-                           u"row 5: the card has no END"_s};
+            << QStringList{u"card 1: no name"_s, u"card 2 (Bo): unknown zone 'Mars/Base'"_s,
+                           u"card 3 (Cy): no time zone, and no address to find one"_s,
+                           u"card 4 (Dee): unreadable offset '-05:99'"_s,
+                           u"card 5 (Ed): the card has no END"_s};
 
         QTest::newRow("json: zone, hours")
             << json << R"([{"name": "Anna", "location": "Oslo", "zone": "Europe/Oslo",
@@ -348,11 +350,11 @@ private Q_SLOTS:
             << QStringList{u"row 1: not an object"_s,
                            u"row 2: 'name' is not text"_s,
                            u"row 3: no name"_s,
-                           u"row 4: unknown zone 'Mars/Base'"_s,
-                           u"row 5: unreadable offset 5.51"_s,
+                           u"row 4 (A): unknown zone 'Mars/Base'"_s,
+                           u"row 5 (B): unreadable offset 5.51"_s,
                            u"row 6: the name holds control characters"_s,
-                           u"row 7: 'offset' is not text"_s,
-                           u"row 8: 'workDays' is not a list of days"_s};
+                           u"row 7 (D): 'offset' is not text"_s,
+                           u"row 8 (E): 'workDays' is not a list of days"_s};
     }
     void read() {
         QFETCH(TTeamFormat, format);
@@ -1015,6 +1017,166 @@ private Q_SLOTS:
         }
     }
 #endif
+
+    // Lists as phones, mail programs and spreadsheets export them.
+
+    // Cards without TZ take the zone of their address's city. The instant is pinned in July,
+    // when Oslo is two hours east of UTC.
+    void cardsFindTheirCity_data() {
+        QTest::addColumn<QByteArray>("cards");
+        QTest::addColumn<QStringList>("expected");
+        const auto card = [](const QByteArray& lines) {
+            return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+        };
+        QTest::newRow("grouped ADR with a label, and a country")
+            << card("FN:Jo\xC3\xA3o Silva\r\nitem1.ADR:;;Rua X;S\xC3\xA3o Paulo;SP;01000;Brazil\r\n"
+                    "item1.X-ABLabel:_$!<Work>!$_\r\n")
+            << QStringList{u"row 1: João Silva | São Paulo | America/Sao_Paulo"_s};
+        QTest::newRow("a country by its code; accents left out")
+            << card("FN:Ana\r\nADR;TYPE=home:;;;Sao Paulo;;;BR\r\n")
+            << QStringList{u"row 1: Ana | Sao Paulo | America/Sao_Paulo"_s};
+        QTest::newRow("a name far bigger in one place than elsewhere")
+            << card("FN:Liz\r\nADR:;;;London;;;\r\n")
+            << QStringList{u"row 1: Liz | London | Europe/London"_s};
+        QTest::newRow("the country picks among namesakes")
+            << card("FN:Liz\r\nADR:;;;London;;;Canada\r\n")
+            << QStringList{u"row 1: Liz | London | America/Toronto"_s};
+        QTest::newRow("no address")
+            << card("FN:Olivia Brown\r\nTEL:+1 555 0100\r\n")
+            << QStringList{u"card 1 (Olivia Brown): no time zone, and no address to find one"_s};
+        QTest::newRow("several places of the name")
+            << card("FN:Pat Lee\r\nADR:;;;Springfield;IL;;US\r\n") +
+                   card("FN:Kim\r\nADR:;;;Portland;;;\r\n")
+            << QStringList{u"card 1 (Pat Lee): 'Springfield, US' names several places"_s,
+                           u"card 2 (Kim): 'Portland' names several places"_s};
+        QTest::newRow("no place of the name")
+            << card("FN:Ann Sea\r\nADR:;;;Atlantis;;;Greece\r\n") +
+                   card("FN:Bo\r\nADR:;;;Port;;;\r\n")
+            << QStringList{u"card 1 (Ann Sea): 'Atlantis, Greece' names no place known here"_s,
+                           u"card 2 (Bo): 'Port' names no place known here"_s};
+        QTest::newRow("an offset the city's zone has now keeps the zone")
+            << card("FN:Kenji\r\nADR:;;;Tokyo;;;Japan\r\nTZ:+09:00\r\n") +
+                   card("FN:Anna\r\nADR:;;;Oslo;;;\r\nTZ:+02:00\r\n")
+            << QStringList{u"row 1: Kenji | Tokyo | Asia/Tokyo"_s,
+                           u"row 2: Anna | Oslo | Europe/Oslo"_s};
+        // An offset typed as one (as this program writes a fixed difference) stays one.
+        QTest::newRow("an offset the city's zone has not now, or typed, stays fixed")
+            << card("FN:Anna\r\nADR:;;;Oslo;;;\r\nTZ:+01:00\r\n") +
+                   card("FN:Bo\r\nADR:;;;Atlantis;;;\r\nTZ:+03:00\r\n") +
+                   card("FN:Cy\r\nADR:;;;Oslo;;;\r\nTZ;VALUE=utc-offset:+02:00\r\n")
+            << QStringList{u"row 1: Anna | Oslo | +01:00"_s, u"row 2: Bo | Atlantis | +03:00"_s,
+                           u"row 3: Cy | Oslo | +02:00"_s};
+    }
+    void cardsFindTheirCity() {
+        QFETCH(QByteArray, cards);
+        PinInstant(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
+        const TTeamList list = ReadTeam(TTeamFormat::VCard, cards);
+        PinInstant(std::nullopt);
+        QTEST(Described(list), "expected");
+    }
+
+    // vCard 2.1 as Android and older mail programs write it.
+    void cardsOfVersionTwoOne_data() {
+        QTest::addColumn<QByteArray>("cards");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("quoted-printable UTF-8 with a soft line break, bare types")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3="
+               "BCller;J=C3=B6rg\r\n"
+               "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=B6rg=20M=\r\n=C3=BCller\r\n"
+               "TEL;CELL:+49 30 1234\r\nADR;HOME;QUOTED-PRINTABLE:;;Stra=C3=9Fe 1;Berlin;;;\r\n"
+               "TZ:+05:00\r\nEND:VCARD\r\n"_ba
+            << QStringList{u"row 1: Jörg Müller | Berlin | +05:00"_s};
+        QTest::newRow("quoted-printable Latin-1, lower case")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;charset=iso-8859-1;encoding=quoted-printable:"
+               "Ren=E9 L=E9a\r\nTZ:-05:00\r\nEND:VCARD\r\n"_ba
+            << QStringList{u"row 1: René Léa |  | -05:00"_s};
+        QTest::newRow("an unknown character set, bytes that are not UTF-8")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=X-NOPE;ENCODING=QUOTED-PRINTABLE:Ren="
+               "E9\r\n"
+               "TZ:UTC\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Bo\r\nADR;ENCODING=QUOTED-PRINTABLE:;;;K=F6ln;;;"
+               "\r\n"
+               "TZ:UTC\r\nEND:VCARD\r\n"_ba
+            << QStringList{u"card 1: the character set 'X-NOPE' is not known here"_s,
+                           u"card 2 (Bo): a value is not UTF-8 text"_s};
+    }
+    void cardsOfVersionTwoOne() {
+        QFETCH(QByteArray, cards);
+        QTEST(Described(ReadTeam(TTeamFormat::VCard, cards)), "expected");
+    }
+
+    // Columns under the names people give them, and those still not used.
+    void columnNames_data() {
+        QTest::addColumn<TTeamFormat>("format");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("csv: a spreadsheet's headers")
+            << TTeamFormat::Csv
+            << "Full Name,City,Time zone,Start,End,Days,Team,Email\n"
+               "Anna,Oslo,Europe/Oslo,09:00,17:00,Mon-Thu,Core,a@x\n"_ba
+            << QStringList{u"row 2: Anna | Oslo | Europe/Oslo | 09:00-17:00 Mon-Thu"_s,
+                           u"unused: Team, Email"_s};
+        QTest::newRow("csv: dashes, underscores, any case")
+            << TTeamFormat::Csv
+            << "DISPLAY-NAME;office;UTC_Offset;works from;Works-To;work days\n"
+               "Bo;Pune;+05:30;08:00;12:00;Mon\n"_ba
+            << QStringList{u"row 2: Bo | Pune | +05:30 | 08:00-12:00 Mon"_s};
+        QTest::newRow("csv: the second column of a name is not used")
+            << TTeamFormat::Csv << "name,tz,IANA,from,until\nCy,UTC,Asia/Tokyo,22:00,06:00\n"_ba
+            << QStringList{u"row 2: Cy |  | UTC | 22:00-06:00 Mon-Fri"_s, u"unused: IANA"_s};
+        QTest::newRow("json: the same names as keys")
+            << TTeamFormat::Json
+            << R"([{"Full name": "Dee", "place": "Lima", "timezone": "America/Lima",
+                    "hours from": "09:00", "to": "17:00", "team": "Core"},
+                   {"name": "Ed", "GMT offset": "-3", "team": "Ops", "email": "e@x"}])"_ba
+            << QStringList{u"row 1: Dee | Lima | America/Lima | 09:00-17:00 Mon-Fri"_s,
+                           u"row 2: Ed |  | -03:00"_s, u"unused: team, email"_s};
+    }
+    void columnNames() {
+        QFETCH(TTeamFormat, format);
+        QFETCH(QByteArray, file);
+        const TTeamList list = ReadTeam(format, file);
+        QStringList lines = Described(list);
+        if (!list.UnusedColumns.isEmpty())
+            lines << u"unused: "_s + list.UnusedColumns.join(u", "_s);
+        QTEST(lines, "expected");
+    }
+
+    // The command line's report names the columns it did not use.
+    void importReportsUnusedColumns() {
+        const TTeamList list =
+            ReadTeam(TTeamFormat::Csv, "Name,City,Zone,Team,Email\nAnna,Oslo,UTC,Core,a@x\n"_ba);
+        const QStringList lines = MergeIntoTable(list, OneHourEast).split(u'\n');
+        QCOMPARE(lines.value(lines.size() - 2), u"columns not used: Team, Email"_s);
+        QCOMPARE(PeopleCount, 1);
+    }
+
+    // What the bytes plainly are counts over what the file's name says.
+    void contentOverName_data() {
+        QTest::addColumn<TTeamFormat>("named");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("JSON in .csv")
+            << TTeamFormat::Csv << " \n[{\"name\": \"Anna\", \"zone\": \"UTC\"}]"_ba
+            << QStringList{u"row 1: Anna |  | UTC"_s};
+        QTest::newRow("a vCard in .json") << TTeamFormat::Json
+                                          << "\xEF\xBB\xBF"
+                                             "BEGIN:VCARD\nFN:Bo\nTZ:+01:00\nEND:VCARD\n"_ba
+                                          << QStringList{u"row 1: Bo |  | +01:00"_s};
+        QTest::newRow("CSV in .vcf") << TTeamFormat::VCard << "name,zone\nCy,UTC\n"_ba
+                                     << QStringList{u"row 2: Cy |  | UTC"_s};
+        QTest::newRow("a web page in .csv")
+            << TTeamFormat::Csv << "\xEF\xBB\xBF  \r\n<!DOCTYPE html>\n<title>Sign in</title>"_ba
+            << QStringList{u"refused: a web page, not a team list"_s};
+        QTest::newRow("a web page in .json")
+            << TTeamFormat::Json << "<HTML><body>[]</body></HTML>"_ba
+            << QStringList{u"refused: a web page, not a team list"_s};
+    }
+    void contentOverName() {
+        QFETCH(TTeamFormat, named);
+        QFETCH(QByteArray, file);
+        QTEST(Described(ReadTeam(named, file)), "expected");
+    }
 
     void formatByExtension() {
         QCOMPARE(TeamFormatOf(u"/tmp/a.CSV"_s), TTeamFormat::Csv);

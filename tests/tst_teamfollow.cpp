@@ -435,6 +435,13 @@ private Q_SLOTS:
                                       << u"Could not read the team list: the file is not valid "
                                          "JSON (unterminated string at byte 24)."_s +
                                              LastUpdated;
+        QTest::newRow("a web page by its type")
+            << u"html"_s << first
+            << u"Could not read the team list: a web page (text/html), not a team list."_s +
+                   LastUpdated;
+        QTest::newRow("a web page by its text")
+            << u"html as text"_s << first
+            << u"Could not read the team list: a web page, not a team list."_s + LastUpdated;
         QTest::newRow("an empty list") << u"empty"_s << first
                                        << u"Could not read the team list: the list has no "
                                           "people."_s +
@@ -455,6 +462,12 @@ private Q_SLOTS:
                 return Http("200 OK", {}, newList + QByteArray(200, ' '));
             if (answer == u"csv")
                 return Http("200 OK", "Content-Type: text/plain\r\n", "name,zone\nDee,UTC\n");
+            if (answer == u"html")
+                return Http("200 OK", "Content-Type: Text/HTML; charset=utf-8\r\n",
+                            "<p>Sign in</p>");
+            if (answer == u"html as text")
+                return Http("200 OK", "Content-Type: text/plain\r\n",
+                            "\n<!doctype html><p>name,zone</p>");
             if (answer == u"304")
                 return Http("304 Not Modified", "ETag: \"v1\"\r\n", {});
             if (answer == u"404")

@@ -47,6 +47,14 @@ QString ParserMistake(const QCommandLineParser& parser) {
 
 } // namespace
 
+// Below the options: the names a team list's columns go by, which --import and the window
+// take in any case, with or without spaces, dashes and underscores.
+const QString TeamColumnsHelp = QStringLiteral(
+    "\nTeam list columns (CSV headers, JSON keys): name (full name, display name),\n"
+    "location (city, place, office), zone (time zone, tz, iana), offset (utc offset,\n"
+    "gmt offset), work_from (start, from), work_to (end, to, until), work_days (days).\n"
+    "The README's team list sections say more.\n");
+
 QString MistakeText(const QString& message) {
     return CommandName + QStringLiteral(": ") + message + QStringLiteral("\nTry '") + CommandName +
            QStringLiteral(" --help'.\n");
@@ -116,7 +124,8 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
     if (parser.isSet(help)) {
         // Without an application object Qt cannot name the program itself.
         return TAnswer{0,
-                       parser.helpText().replace(QStringLiteral("<executable_name>"), CommandName),
+                       parser.helpText().replace(QStringLiteral("<executable_name>"), CommandName) +
+                           TeamColumnsHelp,
                        QString()};
     }
     if (parser.isSet(version))

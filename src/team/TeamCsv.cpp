@@ -1,7 +1,6 @@
 #include "TeamFiles.h"
 
 #include <QStringList>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -99,25 +98,40 @@ bool IsBlank(const TCsvRecord& record) {
 // The columns a row's fields come from, by their header names; -1 where there is none.
 struct TCsvColumns {
     int Name = -1, Location = -1, Zone = -1, Offset = -1, WorkFrom = -1, WorkTo = -1, WorkDays = -1;
+    QStringList Unused; // the headers, as written, of the columns none of those is taken from
+
+    int& operator[](TTeamColumn column) {
+        switch (column) {
+        case TTeamColumn::Name:
+            return Name;
+        case TTeamColumn::Location:
+            return Location;
+        case TTeamColumn::Zone:
+            return Zone;
+        case TTeamColumn::Offset:
+            return Offset;
+        case TTeamColumn::WorkFrom:
+            return WorkFrom;
+        case TTeamColumn::WorkTo:
+            return WorkTo;
+        case TTeamColumn::WorkDays:
+            break;
+        }
+        return WorkDays;
+    }
 };
 
+// The first column of each name counts; a second one of a name is listed as not used.
 TCsvColumns FindColumns(const QStringList& header) {
     TCsvColumns columns;
-    const std::array<std::pair<QString, int*>, 9> names{{
-        {u"name"_s, &columns.Name},
-        {u"location"_s, &columns.Location},
-        {u"city"_s, &columns.Location},
-        {u"zone"_s, &columns.Zone},
-        {u"tz"_s, &columns.Zone},
-        {u"offset"_s, &columns.Offset},
-        {u"work_from"_s, &columns.WorkFrom},
-        {u"work_to"_s, &columns.WorkTo},
-        {u"work_days"_s, &columns.WorkDays},
-    }};
-    for (int column = 0; column < header.size(); ++column)
-        for (const auto& [name, index] : names)
-            if (*index < 0 && header[column].trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                *index = column;
+    for (int column = 0; column < header.size(); ++column) {
+        const QString name = header[column].trimmed();
+        const std::optional<TTeamColumn> kind = TeamColumnOf(name);
+        if (kind && columns[*kind] < 0)
+            columns[*kind] = column;
+        else if (!name.isEmpty())
+            columns.Unused << name;
+    }
     return columns;
 }
 
@@ -155,7 +169,7 @@ TTeamList Read(QByteArrayView bytes) {
         list.Refused = u"the file has no header row"_s;
         return list;
     }
-    const TCsvColumns columns = FindColumns(records.front().Fields);
+    TCsvColumns columns = FindColumns(records.front().Fields);
     if (columns.Name < 0) {
         list.Refused = u"the header has no 'name' column"_s;
         return list;
@@ -178,6 +192,7 @@ TTeamList Read(QByteArrayView bytes) {
         fields.WorkDays = Field(record.Fields, columns.WorkDays);
         AddTeamRow(list, record.Row, fields);
     }
+    list.UnusedColumns = std::move(columns.Unused);
     return list;
 }
 

@@ -15,7 +15,27 @@ std::optional<TTeamFormat> TeamFormatOf(const QString& fileName) {
     return std::nullopt;
 }
 
-TTeamList ReadTeam(TTeamFormat format, QByteArrayView bytes) {
+TTeamContent TeamContentOf(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const QByteArray opening =
+        bytes.first(std::min<qsizetype>(bytes.size(), 256)).toByteArray().trimmed().toLower();
+    if (opening.startsWith("<!doctype") || opening.startsWith("<html"))
+        return TTeamContent::WebPage;
+    if (opening.startsWith('[') || opening.startsWith('{'))
+        return TTeamContent::Json;
+    if (opening.startsWith("begin:vcard"))
+        return TTeamContent::VCard;
+    return TTeamContent::Unknown;
+}
+
+QString WebPageRefusal() {
+    return u"a web page, not a team list"_s;
+}
+
+namespace {
+
+TTeamList ReadAs(TTeamFormat format, QByteArrayView bytes) {
     switch (format) {
     case TTeamFormat::Csv:
         return ReadTeamCsv(bytes);
@@ -25,6 +45,31 @@ TTeamList ReadTeam(TTeamFormat format, QByteArrayView bytes) {
         return ReadTeamJson(bytes);
     }
     return {};
+}
+
+} // namespace
+
+TTeamList ReadTeam(TTeamFormat format, QByteArrayView bytes) {
+    switch (TeamContentOf(bytes)) {
+    case TTeamContent::WebPage: {
+        TTeamList list;
+        list.Refused = WebPageRefusal();
+        return list;
+    }
+    case TTeamContent::Json:
+        return ReadAs(TTeamFormat::Json, bytes);
+    case TTeamContent::VCard:
+        return ReadAs(TTeamFormat::VCard, bytes);
+    case TTeamContent::Unknown:
+        break;
+    }
+    // A file named a vCard that holds none may be a spreadsheet's list under the wrong name.
+    if (format == TTeamFormat::VCard && !bytes.toByteArray().toLower().contains("begin:vcard")) {
+        TTeamList csv = ReadAs(TTeamFormat::Csv, bytes);
+        if (csv.Refused.isEmpty())
+            return csv;
+    }
+    return ReadAs(format, bytes);
 }
 
 QByteArray WriteTeam(TTeamFormat format, const std::vector<TPerson>& people,

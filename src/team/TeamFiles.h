@@ -25,7 +25,18 @@ std::optional<TTeamFormat> TeamFormatOf(const QString& fileName);
 TTeamList ReadTeamCsv(QByteArrayView bytes);
 TTeamList ReadTeamVCard(QByteArrayView bytes);
 TTeamList ReadTeamJson(QByteArrayView bytes);
+// The list read as what its bytes plainly are, whatever format its name or its server gave:
+// JSON ("[" or "{" first), a vCard ("BEGIN:VCARD" first), CSV in a file named a vCard that
+// holds none; a web page is refused.
 TTeamList ReadTeam(TTeamFormat format, QByteArrayView bytes);
+
+// What the bytes plainly are, from their first characters past a byte-order mark and blanks:
+// a web page ("<!DOCTYPE" or "<html", in any case), JSON, a vCard; none when they could be
+// anything, CSV included.
+enum class TTeamContent { Unknown, WebPage, Json, VCard };
+TTeamContent TeamContentOf(QByteArrayView bytes);
+// "a web page, not a team list".
+QString WebPageRefusal();
 
 QByteArray WriteTeamCsv(const std::vector<TPerson>& people, const TClockReading& clock);
 QByteArray WriteTeamVCard(const std::vector<TPerson>& people, const TClockReading& clock);

@@ -96,8 +96,18 @@ QString MergeReport(const TMergePlan& plan) {
     return report;
 }
 
+QString UnusedColumnsText(const QStringList& columns) {
+    QStringList shown;
+    for (const QString& column : columns)
+        shown << ShownTeamText(column);
+    return shown.isEmpty() ? QString() : u"columns not used: "_s + shown.join(u", "_s);
+}
+
 QString MergeIntoTable(const TTeamList& list, const TClockReading& clock) {
     const TMergePlan plan = PlanMerge(list, clock);
     ApplyMerge(plan, clock);
-    return MergeReport(plan);
+    QString report = MergeReport(plan);
+    if (const QString unused = UnusedColumnsText(list.UnusedColumns); !unused.isEmpty())
+        report += unused + u'\n';
+    return report;
 }

@@ -41,6 +41,9 @@ QString TeamRowText(const TTeamRow& row);
 // ending in a line break.
 QString MergeReport(const TMergePlan& plan);
 
+// "columns not used: Team, Email", or empty when every column was used.
+QString UnusedColumnsText(const QStringList& columns);
+
 // Merges the list into the shared table at once, as the command line does without a
-// preview; the report of what was done.
+// preview; the report of what was done, and a line for the columns not used.
 QString MergeIntoTable(const TTeamList& list, const TClockReading& clock);

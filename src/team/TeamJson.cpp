@@ -1,5 +1,6 @@
 #include "TeamFiles.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,9 +33,31 @@ bool NestsTooDeep(QByteArrayView bytes) {
     return false;
 }
 
-// The entry's text under one of the keys; a value of another kind is the row's problem.
-bool TakeText(const QJsonObject& entry, std::initializer_list<QString> keys, QString& text,
-              QString& problem) {
+// An entry's keys by the column they name; the JSON's own names (workFrom) as much as a
+// spreadsheet's (Start).
+class TEntryKeys {
+public:
+    explicit TEntryKeys(const QJsonObject& entry) {
+        for (const QString& key : entry.keys())
+            byName_.insert(FoldedTeamHeader(key), key);
+    }
+
+    // The entry's keys for the column, the column's usual name first.
+    QStringList Of(TTeamColumn column) const {
+        QStringList keys;
+        for (const QString& name : TeamColumnNames(column))
+            if (const auto key = byName_.constFind(name); key != byName_.cend())
+                keys << *key;
+        return keys;
+    }
+
+private:
+    QHash<QString, QString> byName_;
+};
+
+// The entry's text under the first of the keys that holds one; a value of another kind is
+// the entry's problem.
+bool TakeText(const QJsonObject& entry, const QStringList& keys, QString& text, QString& problem) {
     for (const QString& key : keys) {
         const QJsonValue value = entry.value(key);
         if (value.isUndefined() || value.isNull())
@@ -50,35 +73,54 @@ bool TakeText(const QJsonObject& entry, std::initializer_list<QString> keys, QSt
 }
 
 std::optional<TTeamFields> FieldsOf(const QJsonObject& entry, QString& problem) {
+    const TEntryKeys keys(entry);
     TTeamFields fields;
-    if (!TakeText(entry, {u"name"_s}, fields.Name, problem) ||
-        !TakeText(entry, {u"location"_s, u"city"_s}, fields.Location, problem) ||
-        !TakeText(entry, {u"zone"_s, u"tz"_s}, fields.Zone, problem) ||
-        !TakeText(entry, {u"workFrom"_s}, fields.WorkFrom, problem) ||
-        !TakeText(entry, {u"workTo"_s}, fields.WorkTo, problem))
+    if (!TakeText(entry, keys.Of(TTeamColumn::Name), fields.Name, problem) ||
+        !TakeText(entry, keys.Of(TTeamColumn::Location), fields.Location, problem) ||
+        !TakeText(entry, keys.Of(TTeamColumn::Zone), fields.Zone, problem) ||
+        !TakeText(entry, keys.Of(TTeamColumn::WorkFrom), fields.WorkFrom, problem) ||
+        !TakeText(entry, keys.Of(TTeamColumn::WorkTo), fields.WorkTo, problem))
         return std::nullopt;
     // An offset is text ("+05:30") or a number of hours (5.5, -3).
-    const QJsonValue offset = entry.value(u"offset"_s);
+    const QStringList offsetKeys = keys.Of(TTeamColumn::Offset);
+    const QJsonValue offset = offsetKeys.isEmpty() ? QJsonValue() : entry.value(offsetKeys.front());
     if (offset.isDouble())
         fields.OffsetHours = offset.toDouble();
-    else if (!TakeText(entry, {u"offset"_s}, fields.Offset, problem))
+    else if (!TakeText(entry, offsetKeys, fields.Offset, problem))
         return std::nullopt;
     // Days are text ("Mon-Fri") or a list of days (["Mon", "Wed"]).
-    const QJsonValue days = entry.value(u"workDays"_s);
+    const QStringList dayKeys = keys.Of(TTeamColumn::WorkDays);
+    const QJsonValue days = dayKeys.isEmpty() ? QJsonValue() : entry.value(dayKeys.front());
     if (days.isArray()) {
         QStringList parts;
         for (const QJsonValue day : days.toArray()) {
             if (!day.isString()) {
-                problem = u"'workDays' is not a list of days"_s;
+                problem = u"'%1' is not a list of days"_s.arg(dayKeys.front());
                 return std::nullopt;
             }
             parts << day.toString();
         }
         fields.WorkDays = parts.join(u',');
-    } else if (!TakeText(entry, {u"workDays"_s}, fields.WorkDays, problem)) {
+    } else if (!TakeText(entry, dayKeys, fields.WorkDays, problem)) {
         return std::nullopt;
     }
     return fields;
+}
+
+// The keys of an entry that name no column, added to those of the entries before it; as
+// many as a CSV file may have columns, however many a hostile file holds.
+void AddUnusedKeys(const QJsonObject& entry, QStringList& unused) {
+    for (const QString& key : entry.keys())
+        if (unused.size() < MaxTeamCsvColumns && !TeamColumnOf(key) && !unused.contains(key))
+            unused << key;
+}
+
+// The entry's name as text, when it has one, for a reason that names the person.
+QString NameOf(const QJsonObject& entry) {
+    for (const QString& key : TEntryKeys(entry).Of(TTeamColumn::Name))
+        if (const QJsonValue value = entry.value(key); value.isString())
+            return value.toString();
+    return QString();
 }
 
 TTeamList Read(QByteArrayView bytes) {
@@ -115,11 +157,13 @@ TTeamList Read(QByteArrayView bytes) {
             list.Problems.push_back({row, u"not an object"_s});
             continue;
         }
+        const QJsonObject entry = entries[i].toObject();
+        AddUnusedKeys(entry, list.UnusedColumns);
         QString problem;
-        if (const std::optional<TTeamFields> fields = FieldsOf(entries[i].toObject(), problem))
+        if (const std::optional<TTeamFields> fields = FieldsOf(entry, problem))
             AddTeamRow(list, row, *fields);
         else
-            list.Problems.push_back({row, problem});
+            AddTeamProblem(list, row, NameOf(entry), problem);
     }
     return list;
 }

@@ -12,14 +12,14 @@ namespace {
 
 // A value from the file as it appears in a reason: cut short and without control characters,
 // so that a message cannot be made to run over many lines.
-QString Quoted(const QString& text) {
+QString Shown(const QString& text) {
     QString shown = text.left(40);
     for (QChar& c : shown)
         if (c.category() == QChar::Other_Control || c.isSurrogate())
             c = u'?';
     if (text.size() > shown.size())
         shown += u'…';
-    return u'\'' + shown + u'\'';
+    return shown;
 }
 
 // Why a name or location cannot be kept, or empty when it can.
@@ -61,10 +61,64 @@ QString DayText(int day) {
     return QStringView(DayNames[size_t(day)]).left(3).toString();
 }
 
+// Each column's names, its usual one first, folded as FoldedTeamHeader folds them.
+struct TColumnNames {
+    TTeamColumn Column;
+    std::initializer_list<const char16_t*> Names;
+};
+const TColumnNames ColumnNames[] = {
+    {TTeamColumn::Name, {u"name", u"fullname", u"displayname"}},
+    {TTeamColumn::Location, {u"location", u"city", u"place", u"office"}},
+    {TTeamColumn::Zone, {u"zone", u"timezone", u"tz", u"iana"}},
+    {TTeamColumn::Offset, {u"offset", u"utcoffset", u"gmtoffset"}},
+    {TTeamColumn::WorkFrom, {u"workfrom", u"start", u"from", u"worksfrom", u"hoursfrom"}},
+    {TTeamColumn::WorkTo, {u"workto", u"end", u"to", u"until", u"worksto"}},
+    {TTeamColumn::WorkDays, {u"workdays", u"days"}},
+};
+
 } // namespace
 
+QString ShownTeamText(const QString& text) {
+    return Shown(text);
+}
+
+QString QuotedTeamText(const QString& text) {
+    return u'\'' + Shown(text) + u'\'';
+}
+
 QString TTeamProblem::Text() const {
-    return Row > 0 ? u"row %1: %2"_s.arg(Row).arg(Reason) : Reason;
+    if (Row <= 0)
+        return Reason;
+    QString where = (Item == TTeamItem::Card ? u"card %1"_s : u"row %1"_s).arg(Row);
+    if (!Name.isEmpty())
+        where += u" ("_s + Shown(Name) + u')';
+    return where + u": "_s + Reason;
+}
+
+QString FoldedTeamHeader(const QString& header) {
+    QString folded;
+    for (const QChar c : header)
+        if (!c.isSpace() && c != u'-' && c != u'_')
+            folded += c.toCaseFolded();
+    return folded;
+}
+
+QStringList TeamColumnNames(TTeamColumn column) {
+    QStringList names;
+    for (const TColumnNames& known : ColumnNames)
+        if (known.Column == column)
+            for (const char16_t* name : known.Names)
+                names << QString::fromUtf16(name);
+    return names;
+}
+
+std::optional<TTeamColumn> TeamColumnOf(const QString& header) {
+    const QString folded = FoldedTeamHeader(header);
+    for (const TColumnNames& column : ColumnNames)
+        for (const char16_t* name : column.Names)
+            if (folded == QStringView(name))
+                return column.Column;
+    return std::nullopt;
 }
 
 bool IsUsableZone(const QString& id) {
@@ -208,7 +262,7 @@ TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
     const QString offset = fields.Offset.trimmed();
     if (!zone.isEmpty()) {
         if (!IsUsableZone(zone))
-            return {std::nullopt, u"unknown zone "_s + Quoted(zone)};
+            return {std::nullopt, u"unknown zone "_s + QuotedTeamText(zone)};
         row.Zone = zone;
     } else if (fields.OffsetHours) {
         const double minutes = *fields.OffsetHours * 60.0;
@@ -219,7 +273,7 @@ TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
     } else if (!offset.isEmpty()) {
         const std::optional<int> minutes = ParseUtcOffset(offset);
         if (!minutes)
-            return {std::nullopt, u"unreadable offset "_s + Quoted(offset)};
+            return {std::nullopt, u"unreadable offset "_s + QuotedTeamText(offset)};
         row.OffsetMinutes = *minutes;
     } else {
         return {std::nullopt, u"no zone or offset"_s};
@@ -236,13 +290,13 @@ TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
     for (const auto& [text, minutes] : {std::pair(from, &hours.From), std::pair(to, &hours.To)}) {
         const std::optional<int> time = ParseClockTime(text);
         if (!time)
-            return {std::nullopt, u"unreadable working hours "_s + Quoted(text)};
+            return {std::nullopt, u"unreadable working hours "_s + QuotedTeamText(text)};
         *minutes = *time;
     }
     if (!days.isEmpty()) {
         const std::optional<int> set = ParseWorkDays(days);
         if (!set)
-            return {std::nullopt, u"unreadable working days "_s + Quoted(days)};
+            return {std::nullopt, u"unreadable working days "_s + QuotedTeamText(days)};
         hours.Days = *set;
     }
     if (!IsValidWorkHours(hours))
@@ -251,12 +305,21 @@ TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
     return {row, QString()};
 }
 
-void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields) {
+void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields, TTeamItem item) {
     TTeamRowCheck check = TeamRowFrom(row, fields);
     if (check.Row)
         list.Rows.push_back(std::move(*check.Row));
     else
-        list.Problems.push_back({row, check.Reason});
+        AddTeamProblem(list, row, fields.Name, check.Reason, item);
+}
+
+void AddTeamProblem(TTeamList& list, int row, const QString& name, const QString& reason,
+                    TTeamItem item) {
+    // A name that is itself the problem, or no text at all, is not shown.
+    QString shown = TrimmedText(name);
+    if (!TextProblem(shown, u"name"_s).isEmpty())
+        shown.clear();
+    list.Problems.push_back({row, reason, shown, item});
 }
 
 std::optional<QString> TeamText(QByteArrayView bytes) {

@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -29,12 +30,17 @@ struct TTeamRow {
     bool operator==(const TTeamRow&) const = default;
 };
 
+// What a file's rows are called in what is said about them.
+enum class TTeamItem { Row, Card };
+
 // A row left out, and why.
 struct TTeamProblem {
     int Row = 0; // 0: the file as a whole
     QString Reason;
+    QString Name = {}; // the person's name, when one could be read
+    TTeamItem Item = TTeamItem::Row;
 
-    // "row 7: unknown zone 'Mars/Base'".
+    // "row 7 (Anna Berg): unknown zone 'Mars/Base'", "card 3: no name", "row 2: no name".
     QString Text() const;
     bool operator==(const TTeamProblem&) const = default;
 };
@@ -45,6 +51,7 @@ struct TTeamList {
     std::vector<TTeamRow> Rows;
     std::vector<TTeamProblem> Problems;
     QString Refused;
+    QStringList UnusedColumns = {}; // a CSV file's headers, or JSON keys, that name no column
 };
 
 // A row's fields as a file spells them; the readers fill what they find and TeamRowFrom
@@ -60,6 +67,16 @@ struct TTeamFields {
     QString WorkDays;
 };
 
+// The columns a list may give, and the names it may give them by.
+enum class TTeamColumn { Name, Location, Zone, Offset, WorkFrom, WorkTo, WorkDays };
+// The column a CSV header or a JSON key names, in any case and with or without spaces,
+// dashes and underscores: "Time zone", "work_from", "workFrom", "Start".
+std::optional<TTeamColumn> TeamColumnOf(const QString& header);
+// "Time zone", "time_zone" and "TimeZone" are all "timezone".
+QString FoldedTeamHeader(const QString& header);
+// The column's names as FoldedTeamHeader gives them, its usual name first.
+QStringList TeamColumnNames(TTeamColumn column);
+
 // Whether this system knows the zone id; a team list's zones are checked here only.
 bool IsUsableZone(const QString& id);
 
@@ -70,7 +87,15 @@ struct TTeamRowCheck {
 };
 TTeamRowCheck TeamRowFrom(int row, const TTeamFields& fields);
 // Checks the fields and adds the row, or its problem, to the list.
-void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields);
+void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields,
+                TTeamItem item = TTeamItem::Row);
+// Adds a problem of the row, naming the person when `name` is one that can be shown.
+void AddTeamProblem(TTeamList& list, int row, const QString& name, const QString& reason,
+                    TTeamItem item = TTeamItem::Row);
+// A value from the file as a message shows it: cut short, no control characters.
+QString ShownTeamText(const QString& text);
+// The same in quotes, as a reason shows it: "unknown zone 'Mars/Base'".
+QString QuotedTeamText(const QString& text);
 
 // "+05:30", "-3", "UTC-03:00", "-0500", "UTC": minutes east of UTC.
 std::optional<int> ParseUtcOffset(const QString& text);

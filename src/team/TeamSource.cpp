@@ -1,7 +1,6 @@
 #include "TeamSource.h"
 
 #include <QDir>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,13 +46,14 @@ TTeamFormat TeamFormatFor(const QString& name, const QByteArray& contentType,
         return TTeamFormat::VCard;
     if (type == "text/csv")
         return TTeamFormat::Csv;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    const QByteArray start = bytes.first(std::min<qsizetype>(bytes.size(), 64)).toByteArray();
-    const QByteArray opening = start.trimmed();
-    if (opening.startsWith('[') || opening.startsWith('{'))
+    switch (TeamContentOf(bytes)) {
+    case TTeamContent::Json:
         return TTeamFormat::Json;
-    if (opening.toUpper().startsWith("BEGIN:VCARD"))
+    case TTeamContent::VCard:
         return TTeamFormat::VCard;
+    case TTeamContent::WebPage:
+    case TTeamContent::Unknown:
+        break;
+    }
     return TTeamFormat::Csv;
 }

@@ -23,7 +23,8 @@ struct TTeamSource {
 TTeamSource TeamSourceOf(const QString& text);
 
 // The format of a list: the name's extension first, then the server's content type, then the
-// first characters ("[" or "{" for JSON, "BEGIN:VCARD" for vCard, anything else CSV).
+// first characters (TeamContentOf; anything else is CSV). ReadTeam still reads content that is
+// plainly another format as what it is.
 TTeamFormat TeamFormatFor(const QString& name, const QByteArray& contentType, QByteArrayView bytes);
 
 // One reading of the list: a parsed list, the same list as last time, or a failure.

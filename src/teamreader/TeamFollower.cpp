@@ -169,6 +169,10 @@ TTeamReading TTeamFollower::Parse(const QString& name, const QByteArray& content
     TTeamReading reading;
     if (const QString refused = TeamSizeRefusal(bytes); !refused.isEmpty())
         return Failed(refused);
+    // A sign-in page or an error page in place of the list: said as what it is.
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    if (type == "text/html" || type == "application/xhtml+xml")
+        return Failed(u"a web page (%1), not a team list"_s.arg(QString::fromLatin1(type)));
     reading.List = ReadTeam(TeamFormatFor(name, contentType, bytes), bytes);
     if (!reading.List.Refused.isEmpty()) {
         reading.Failure = reading.List.Refused;

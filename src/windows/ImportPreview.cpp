@@ -44,6 +44,10 @@ QLabel* TImportPreview::SkipLabel() const {
     return ui->SkipLabel;
 }
 
+QLabel* TImportPreview::ColumnsLabel() const {
+    return ui->ColumnsLabel;
+}
+
 QPushButton* TImportPreview::OkButton() const {
     return ui->OkButton;
 }
@@ -78,4 +82,12 @@ void TImportPreview::ShowPlan(const TMergePlan& plan, const QString& fileName) {
     OkButton()->setEnabled(changes);
     // Nothing to apply: the way out is Cancel, and Enter on it closes the window.
     (changes ? OkButton() : CancelButton())->setFocus();
+}
+
+void TImportPreview::ShowUnusedColumns(const QStringList& columns) {
+    const QString text = UnusedColumnsText(columns);
+    // A long list is cut at the buttons; the tooltip holds it whole.
+    ColumnsLabel()->setText(
+        ColumnsLabel()->fontMetrics().elidedText(text, Qt::ElideRight, ColumnsLabel()->width()));
+    ColumnsLabel()->setToolTip(text);
 }

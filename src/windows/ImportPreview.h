@@ -30,12 +30,15 @@ public:
     QLabel* AddLabel() const;
     QLabel* UpdateLabel() const;
     QLabel* SkipLabel() const;
+    QLabel* ColumnsLabel() const;
     QPushButton* OkButton() const;
     QPushButton* CancelButton() const;
 
     // Fills the window from a plan made for the shared table; the file's name goes in the
     // title.
     void ShowPlan(const TMergePlan& plan, const QString& fileName);
+    // "columns not used: Team, Email" below the lists; nothing when every column is used.
+    void ShowUnusedColumns(const QStringList& columns);
 
 private:
     std::unique_ptr<Ui::TImportPreview> ui;

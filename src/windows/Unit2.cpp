@@ -504,6 +504,7 @@ void TForm2::Button4Click() {
     }
     const TMergePlan plan = PlanMerge(list, ReadClock());
     ImportPreview->ShowPlan(plan, path);
+    ImportPreview->ShowUnusedColumns(list.UnusedColumns);
     if (ImportPreview->exec() != QDialog::Accepted)
         return;
     const int line = SelectedLine();

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QStringTokenizer>
 #include <QtEndian>
 #include <algorithm>
@@ -227,6 +228,37 @@ QList<TCityMatch> TCitySearch::Find(const QString& typed, int max) {
                 return matches;
             matches.append(Match(*candidate));
         }
+    }
+    return matches;
+}
+
+QList<TCityMatch> TCitySearch::FindCity(const QString& city, const QString& country) {
+    const QString folded = Fold(city);
+    if (folded.isEmpty() || !Load())
+        return {};
+    const QString foldedCountry = Fold(country);
+    QString codeCountry;
+    if (country.trimmed().size() == 2) {
+        const QLocale::Territory territory = QLocale::codeToTerritory(country.trimmed());
+        if (territory != QLocale::AnyTerritory)
+            codeCountry = Fold(QLocale::territoryToString(territory));
+    }
+    const QStringView keys(keys_);
+    QList<TCityMatch> matches;
+    for (const TPlace& place : places_) {
+        if (!place.IsCity)
+            break; // the zones come after every city
+        const QStringView names =
+            keys.sliced(place.KeysBegin, place.OtherNamesBegin - place.KeysBegin);
+        if (KeyRank(names, folded) != WholeName)
+            continue;
+        if (!foldedCountry.isEmpty()) {
+            const QString placeCountry =
+                place.Country >= 0 ? Fold(countries_[place.Country]) : QString();
+            if (placeCountry != foldedCountry && placeCountry != codeCountry)
+                continue;
+        }
+        matches.append(Match(place));
     }
     return matches;
 }

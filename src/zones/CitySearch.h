@@ -40,6 +40,12 @@ public:
     // São Paulo).
     QList<TCityMatch> Find(const QString& typed, int max = DefaultMax);
 
+    // The cities whose own name is `city` (case, accents and separators aside, as Find
+    // compares), most people first; in `country` only, when one is given by its English name
+    // or its two-letter code ("Brazil", "BR"). For a name from an address, where "Port"
+    // must not find Portland.
+    QList<TCityMatch> FindCity(const QString& city, const QString& country = {});
+
     // Reads the table now (the first Find does it otherwise); false when it cannot be read.
     bool Load();
 

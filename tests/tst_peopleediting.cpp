@@ -950,6 +950,37 @@ private Q_SLOTS:
         QVERIFY(Boxes().isEmpty());
     }
 
+    // The failure text is wider than the box: it is shown from its start, and whole in the
+    // box's tooltip and description until the box holds a result again.
+    void failureTextReadWhole_data() {
+        QTest::addColumn<bool>("fromYours");
+        QTest::newRow("into their time") << true;
+        QTest::newRow("into your time") << false;
+    }
+    void failureTextReadWhole() {
+        QFETCH(bool, fromYours);
+        const QString failure = u"<Unable to calculate. Make sure you use a date and time>"_s;
+        DFormat = DateAndTime;
+        SetPeople(u"A"_s);
+        Open9();
+        form9->PersonChoice()->setCurrentIndex(0);
+        QLineEdit* source = fromYours ? form9->YourTimeBox() : form9->TheirTimeBox();
+        QLineEdit* result = fromYours ? form9->TheirTimeBox() : form9->YourTimeBox();
+        source->setText(u"10:00"_s);
+        form9->CalculateButton()->click();
+        QCOMPARE(result->text(), failure);
+        QCOMPARE(result->cursorPosition(), 0);
+        QCOMPARE(result->toolTip(), failure);
+        QCOMPARE(result->accessibleDescription(), failure);
+        QCOMPARE(source->toolTip(), QString());
+
+        source->setText(u"5/3/2024 10:00"_s);
+        form9->CalculateButton()->click();
+        QVERIFY(result->text() != failure);
+        QCOMPARE(result->toolTip(), QString());
+        QCOMPARE(result->accessibleDescription(), QString());
+    }
+
     // Writing the same date again at a reopening is no change of the box.
     void reopeningTheSameDayKeepsTheDirection() {
         SetPeople(u"A"_s);

@@ -11,6 +11,22 @@
 TForm9* Form9 = nullptr;
 int LastEdited = 0;
 
+namespace {
+
+QString FailureText() {
+    return QStringLiteral("<Unable to calculate. Make sure you use a date and time>");
+}
+
+// The failure text is wider than the box: while the box holds it, its tooltip and what a
+// screen reader says give it whole.
+void DescribeFailure(QLineEdit* box, const QString& text) {
+    const QString whole = text == FailureText() ? text : QString();
+    box->setToolTip(whole);
+    box->setAccessibleDescription(whole);
+}
+
+} // namespace
+
 TForm9::TForm9(QWidget* parent)
     : TProgramWindow(Form9, this, parent, {DialogWithCloseBox, QPoint(200, 104)}),
       ui(std::make_unique<Ui::TForm9>()) {
@@ -18,6 +34,9 @@ TForm9::TForm9(QWidget* parent)
 
     connect(YourTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit1Change);
     connect(TheirTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit2Change);
+    for (QLineEdit* box : {YourTimeBox(), TheirTimeBox()})
+        connect(box, &QLineEdit::textChanged, this,
+                [box](const QString& text) { DescribeFailure(box, text); });
     connect(CalculateButton(), &QPushButton::clicked, this, &TForm9::Button1Click);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(&PeopleOwner(), &TPeopleOwner::PeopleChanged, this, &TForm9::RefillPeople);
@@ -103,6 +122,8 @@ void TForm9::Button1Click() {
             result->setText(ShiftedTimeText(source->text(), fromYours ? offset : -offset));
         }
     } catch (const std::exception&) {
-        result->setText(QStringLiteral("<Unable to calculate. Make sure you use a date and time>"));
+        result->setText(FailureText());
+        // Read from its start: the end alone says nothing.
+        result->setCursorPosition(0);
     }
 }

@@ -299,6 +299,53 @@ private Q_SLOTS:
         QVERIFY(Boxes().isEmpty());
     }
 
+    // A team person is removed from the team list, not here (they would come back): Remove
+    // is not offered, and it and the locked fields say why. The user's own keep their tips,
+    // after a team person too.
+    void teamPersonNotRemovedHere_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("removable");
+        QTest::addColumn<QString>("nameTip");
+        QTest::addColumn<QString>("removeTip");
+        QTest::addColumn<QString>("removeStatus");
+        const QString locked = u"Kept up to date from the team list: remove them there."_s;
+        QTest::newRow("a team person") << 1 << false << locked << locked << locked;
+        QTest::newRow("the user's own")
+            << 0 << true << u"The name of the person (click add to add a new person)"_s
+            << u"Remove currently selected person from the list"_s << QString();
+    }
+    void teamPersonNotRemovedHere() {
+        QFETCH(int, line);
+        QFETCH(bool, removable);
+        QFETCH(QString, nameTip);
+        QFETCH(QString, removeTip);
+        QFETCH(QString, removeStatus);
+        SetPeople(u"ABC"_s);
+        People[2].TeamFor = People[2].Name;
+        Open2();
+        ClickLine(1);
+        ClickLine(line);
+        QPushButton* remove = form2->RemoveButton();
+        QAction* removeEntry = form2->PopupMenu1->actions().at(1);
+        QCOMPARE(remove->isEnabled(), removable);
+        QCOMPARE(removeEntry->isEnabled(), removable);
+        QCOMPARE(remove->toolTip(), removeTip);
+        QCOMPARE(remove->statusTip(), removeStatus);
+        QCOMPARE(removeEntry->statusTip(), removeStatus);
+        QCOMPARE(form2->NameBox()->toolTip(), nameTip);
+        if (!removable) {
+            for (QWidget* field :
+                 std::initializer_list<QWidget*>{form2->LocationBox(), form2->HoursBox(),
+                                                 form2->ZoneSearchBox(), form2->OwnHoursBox()})
+                QCOMPARE(field->toolTip(), nameTip);
+            QCOMPARE(removeEntry->toolTip(), removeTip);
+            remove->click();
+            removeEntry->trigger();
+            QCOMPARE(PeopleCount, 3);
+        }
+        QVERIFY(Boxes().isEmpty());
+    }
+
     // A box without a number stops the commit where it fails; once mended, a click on the
     // line already selected commits and loads it.
     void failedCommitOnSelection() {

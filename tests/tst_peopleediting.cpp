@@ -1028,6 +1028,17 @@ private Q_SLOTS:
         QCOMPARE(result->accessibleDescription(), QString());
     }
 
+    // Two people of one name are told apart by their places in the choice of person.
+    void previewTellsApartTwoOfOneName() {
+        SetPeople(u"ABC"_s);
+        People[3].Name = u"A"_s;
+        Open9();
+        QStringList choice;
+        for (int i = 0; i < form9->PersonChoice()->count(); ++i)
+            choice << form9->PersonChoice()->itemText(i);
+        QCOMPARE(choice, (QStringList{u"A in City A"_s, u"B"_s, u"A in City C"_s}));
+    }
+
     // Writing the same date again at a reopening is no change of the box.
     void reopeningTheSameDayKeepsTheDirection() {
         SetPeople(u"A"_s);

@@ -49,6 +49,16 @@ QString DistinctName(const TPerson& person, const std::vector<const TPerson*>& a
     return shared ? PersonCaption(person.Name, person.Location) : person.Name;
 }
 
+QStringList EverybodyByDistinctName() {
+    std::vector<const TPerson*> everybody;
+    for (int n = 1; n <= PeopleCount; ++n)
+        everybody.push_back(&People[n]);
+    QStringList names;
+    for (const TPerson* person : everybody)
+        names << DistinctName(*person, everybody);
+    return names;
+}
+
 QString PersonLine(const TPerson& person, QStringView time) {
     const auto parts = LineParts(person, time);
     return Joined({parts[0], parts[1], parts[2], parts[3], parts[4]});

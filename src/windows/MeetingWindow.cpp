@@ -348,11 +348,7 @@ void TMeetingWindow::FillPeople() {
     AllPeopleBox()->setChecked(chosen.All);
     PeopleChoice()->setEnabled(!chosen.All);
     PeopleChoice()->clear();
-    std::vector<const TPerson*> everybody;
-    for (int n = 1; n <= PeopleCount; ++n)
-        everybody.push_back(&People[n]);
-    for (const TPerson* person : everybody) {
-        const QString name = DistinctName(*person, everybody);
+    for (const QString& name : EverybodyByDistinctName()) {
         auto* item = new QListWidgetItem(name, PeopleChoice());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setToolTip(name);

@@ -4,6 +4,7 @@
 #include "DateParse.h"
 #include "MessageDlg.h"
 #include "PeopleOwner.h"
+#include "ShownTexts.h"
 #include "Unit6.h"
 #include "ZonePreview.h"
 #include "ui_Unit9.h"
@@ -78,8 +79,7 @@ void TForm9::FormActivate() {
 
 void TForm9::FillPeople() {
     PersonChoice()->clear();
-    for (int n = 1; n <= PeopleCount; ++n)
-        PersonChoice()->addItem(People[n].Name);
+    PersonChoice()->addItems(EverybodyByDistinctName());
 }
 
 // The choice is a place in the table: when the people change while the window is shown, the

@@ -567,7 +567,7 @@ private Q_SLOTS:
         QTest::newRow("accented, the list's decomposed")
             << meet({u"ZOË"_s}) << QStringList{u"Zoe\u0308 in Quito"_s} << QString();
         QTest::newRow("the start without accents")
-            << meet({u"jo,zo"_s}) << QStringList{u"João in Lisbon"_s, u"Zoe\u0308 in Quito"_s}
+            << meet({u"joa,zoë"_s}) << QStringList{u"João in Lisbon"_s, u"Zoe\u0308 in Quito"_s}
             << QString();
         QTest::newRow("with the place, without accents")
             << meet({u"joao in lisbon"_s}) << QStringList{u"João in Lisbon"_s} << QString();

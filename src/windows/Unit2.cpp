@@ -75,15 +75,6 @@ TForm2::TForm2(QWidget* parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(ui->Add1);
     PopupMenu1->addAction(ui->Remove1);
-    // What a team person locks: Remove, and the editing fields that have tips of their own
-    // (the others show their group's).
-    ownTips_ = {{RemoveButton(), RemoveButton()->toolTip()}};
-    for (QWidget* part : {ui->GroupBox1, ui->GroupBox3, ui->GroupBox4}) {
-        ownTips_.emplace_back(part, part->toolTip());
-        for (QWidget* field : part->findChildren<QWidget*>())
-            if (!field->toolTip().isEmpty())
-                ownTips_.emplace_back(field, field->toolTip());
-    }
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(ui->ReorderList1);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -140,6 +131,15 @@ TForm2::TForm2(QWidget* parent)
                                                              ui->DayBox4, ui->DayBox5, ui->DayBox6,
                                                              ui->DayBox7});
     connect(OwnHoursBox(), &QCheckBox::toggled, this, &TForm2::ShowHoursChoice);
+    // What a team person locks: Remove, and the editing fields that have tips of their own
+    // (the others show their group's).
+    ownTips_ = {{RemoveButton(), RemoveButton()->toolTip()}};
+    for (QWidget* part : {ui->GroupBox1, ui->GroupBox3, ui->GroupBox4}) {
+        ownTips_.emplace_back(part, part->toolTip());
+        for (QWidget* field : part->findChildren<QWidget*>())
+            if (!field->toolTip().isEmpty())
+                ownTips_.emplace_back(field, field->toolTip());
+    }
 }
 
 TForm2::~TForm2() = default;

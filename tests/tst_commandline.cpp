@@ -33,20 +33,6 @@ const QString TwoPeople =
     "\"Name2\"=\"Ben \\\"B\\\"\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
     "\"DiffM2\"=dword:0000001e\n\"Ahead2\"=dword:00000000\n"_s;
 
-// People to name with --meet: two called Anna, a comma in a name, leading spaces.
-const QString NamesToTell =
-    u"\"TotalPeople\"=dword:00000005\n"
-    "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
-    "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
-    "\"Name2\"=\"Anna\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
-    "\"DiffM2\"=dword:00000000\n\"Ahead2\"=dword:00000000\n"
-    "\"Name3\"=\"Smith, Jo\"\n\"Location3\"=\"Rome\"\n\"DiffH3\"=dword:00000001\n"
-    "\"DiffM3\"=dword:00000000\n\"Ahead3\"=dword:00000001\n"
-    "\"Name4\"=\"  Bo\"\n\"Location4\"=\"Accra\"\n\"DiffH4\"=dword:00000000\n"
-    "\"DiffM4\"=dword:00000000\n\"Ahead4\"=dword:00000001\n"
-    "\"Name5\"=\"Andrew\"\n\"Location5\"=\"Paris\"\n\"DiffH5\"=dword:00000001\n"
-    "\"DiffM5\"=dword:00000000\n\"Ahead5\"=dword:00000001\n"_s;
-
 // One person's values with a fixed difference, the name written as hex(1) so that it may
 // hold any character.
 QString Person(int n, const QString& name, const QString& location, quint32 hours, bool ahead) {
@@ -61,6 +47,22 @@ QString Person(int n, const QString& name, const QString& location, quint32 hour
                .arg(hours, 8, 16, QChar(u'0'))
                .arg(ahead ? 1 : 0);
 }
+
+// People to name with --meet: two called Anna, a comma in a name, leading spaces, and
+// accents, one of them written decomposed.
+const QString NamesToTell =
+    u"\"TotalPeople\"=dword:00000007\n"
+    "\"Name1\"=\"Anna\"\n\"Location1\"=\"Oslo\"\n\"DiffH1\"=dword:00000001\n"
+    "\"DiffM1\"=dword:00000000\n\"Ahead1\"=dword:00000001\n"
+    "\"Name2\"=\"Anna\"\n\"Location2\"=\"Lima\"\n\"DiffH2\"=dword:00000005\n"
+    "\"DiffM2\"=dword:00000000\n\"Ahead2\"=dword:00000000\n"
+    "\"Name3\"=\"Smith, Jo\"\n\"Location3\"=\"Rome\"\n\"DiffH3\"=dword:00000001\n"
+    "\"DiffM3\"=dword:00000000\n\"Ahead3\"=dword:00000001\n"
+    "\"Name4\"=\"  Bo\"\n\"Location4\"=\"Accra\"\n\"DiffH4\"=dword:00000000\n"
+    "\"DiffM4\"=dword:00000000\n\"Ahead4\"=dword:00000001\n"
+    "\"Name5\"=\"Andrew\"\n\"Location5\"=\"Paris\"\n\"DiffH5\"=dword:00000001\n"
+    "\"DiffM5\"=dword:00000000\n\"Ahead5\"=dword:00000001\n"_s +
+    Person(6, u"João"_s, u"Lisbon"_s, 0, true) + Person(7, u"Zoe\u0308"_s, u"Quito"_s, 5, false);
 
 const QString TryHelp = u"Try 'orbilo2 --help'.\n"_s;
 
@@ -230,6 +232,16 @@ private Q_SLOTS:
         const TRun today =
             Run({u"--meet"_s, u"Anna,Ben \"B\""_s, u"--at"_s, u"2026-06-15T23:59:00Z"_s});
         QCOMPARE(today.Out, run.Out);
+    }
+
+    // Both Annas planned for: the headline says which of them is outside.
+    void meetTellsApartTwoOfOneName() {
+        store.WriteProgramKey(NamesToTell);
+        const TRun run = Run({u"--meet"_s, u"anna in oslo"_s, u"--meet"_s, u"Anna in Lima"_s,
+                              u"--date"_s, u"2026-06-15"_s, u"--length"_s, u"240"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out.section(u'\n', 0, 0),
+                 u"12:00 your time: 1 of 2 in hours; outside: Anna in Lima 7:00–11:00"_s);
     }
 
     // A store that cannot be read is told about, fails the run (after whatever could still be
@@ -550,6 +562,18 @@ private Q_SLOTS:
             << QString();
         QTest::newRow("nobody") << meet({u"andrew,Zed"_s}) << QStringList()
                                 << u"nobody in the list is called 'Zed'"_s;
+        QTest::newRow("without accents")
+            << meet({u"joao"_s}) << QStringList{u"João in Lisbon"_s} << QString();
+        QTest::newRow("accented, the list's decomposed")
+            << meet({u"ZOË"_s}) << QStringList{u"Zoe\u0308 in Quito"_s} << QString();
+        QTest::newRow("the start without accents")
+            << meet({u"joa,zoë"_s}) << QStringList{u"João in Lisbon"_s, u"Zoe\u0308 in Quito"_s}
+            << QString();
+        QTest::newRow("with the place, without accents")
+            << meet({u"joao in lisbon"_s}) << QStringList{u"João in Lisbon"_s} << QString();
+        QTest::newRow("accented yet ambiguous")
+            << meet({u"Ánna"_s}) << QStringList()
+            << u"'Ánna' could be any of: Anna in Oslo, Anna in Lima."_s;
     }
     void meetNames() {
         QFETCH(QStringList, names);

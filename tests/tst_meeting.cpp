@@ -269,6 +269,14 @@ void TestMeeting::ranking_data() {
                           ZonedPerson(u"Ken"_s, u"Asia/Tokyo"_s)}
         << QDate(2026, 6, 16) << 60 << u"2026-06-16T07:00:00Z"_s
         << u"1 of 2 in hours; outside: Nina 7:00–8:00"_s;
+    // Two people of one name are told apart by their places; a name nobody shares is not.
+    QTest::newRow("two of one name")
+        << QByteArray("UTC0")
+        << QList<TPerson>{ZonedPerson(u"Max"_s, u"Europe/Berlin"_s, u"Berlin"_s),
+                          ZonedPerson(u"Max"_s, u"Australia/Sydney"_s, u"Sydney"_s),
+                          ZonedPerson(u"Ola"_s, u"Europe/Oslo"_s, u"Oslo"_s)}
+        << QDate(2026, 6, 15) << 60 << u"2026-06-15T07:00:00Z"_s
+        << u"2 of 3 in hours; outside: Max in Sydney 17:00–18:00"_s;
 }
 
 void TestMeeting::ranking() {

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void menusOpenTheWindow();
     void twoPeopleBestSlotCopied();
     void choiceRemembered();
+    void twoOfOneNameToldApart();
     void hundredPeopleScrollAndSpeak();
     void planningHoursInSettings();
     void timeThatCannotBeShownPaintsWithoutBoxes();
@@ -242,6 +243,35 @@ void TestMeetWindow::choiceRemembered() {
     QCOMPARE(meeting->LengthChoice()->currentData().toInt(), 45);
     meeting->AllPeopleBox()->setChecked(true);
     QCOMPARE(meeting->GridModel()->rowCount(), 3);
+}
+
+// Two called Max: the choice, the grid's names, the best starts and the summary each say
+// which, and choosing one of them is remembered as that one.
+void TestMeetWindow::twoOfOneNameToldApart() {
+    Start(u"\"DFormat\"=\"h:nn\"\n\"TotalPeople\"=dword:00000003\n"_s +
+          PersonValues(1, u"Anna"_s, u"London"_s, 0, true) +
+          PersonValues(2, u"Max"_s, u"Lima"_s, 6, false) +
+          PersonValues(3, u"Max"_s, u"Perth"_s, 8, true));
+    meeting->show();
+    meeting->AllPeopleBox()->setChecked(true);
+    meeting->LengthChoice()->setCurrentIndex(meeting->LengthChoice()->findData(60));
+    QStringList choice;
+    for (int row = 0; row < meeting->PeopleChoice()->count(); ++row)
+        choice << meeting->PeopleChoice()->item(row)->text();
+    QCOMPARE(choice, (QStringList{u"Anna"_s, u"Max in Lima"_s, u"Max in Perth"_s}));
+    QCOMPARE(meeting->GridModel()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(),
+             u"Max in Perth"_s);
+    QCOMPARE(meeting->BestStarts()->item(0)->text(),
+             u"15:00: 2 of 3 in hours; outside: Max in Perth 23:00–0:00"_s);
+    QCOMPARE(meeting->ChosenLabel()->accessibleName(),
+             u"2 of 3 in hours; outside: Max in Perth 23:00–0:00"_s);
+
+    Choose({2});
+    meeting->hide();
+    meeting->show();
+    QCOMPARE(meeting->GridModel()->rowCount(), 1);
+    QCOMPARE(meeting->GridModel()->Group().front()->Location, u"Perth"_s);
+    meeting->AllPeopleBox()->setChecked(true);
 }
 
 void TestMeetWindow::hundredPeopleScrollAndSpeak() {

@@ -299,6 +299,53 @@ private Q_SLOTS:
         QVERIFY(Boxes().isEmpty());
     }
 
+    // A team person is removed from the team list, not here (they would come back): Remove
+    // is not offered, and it and the locked fields say why. The user's own keep their tips,
+    // after a team person too.
+    void teamPersonNotRemovedHere_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("removable");
+        QTest::addColumn<QString>("nameTip");
+        QTest::addColumn<QString>("removeTip");
+        QTest::addColumn<QString>("removeStatus");
+        const QString locked = u"Kept up to date from the team list: remove them there."_s;
+        QTest::newRow("a team person") << 1 << false << locked << locked << locked;
+        QTest::newRow("the user's own")
+            << 0 << true << u"The name of the person (click add to add a new person)"_s
+            << u"Remove currently selected person from the list"_s << QString();
+    }
+    void teamPersonNotRemovedHere() {
+        QFETCH(int, line);
+        QFETCH(bool, removable);
+        QFETCH(QString, nameTip);
+        QFETCH(QString, removeTip);
+        QFETCH(QString, removeStatus);
+        SetPeople(u"ABC"_s);
+        People[2].TeamFor = People[2].Name;
+        Open2();
+        ClickLine(1);
+        ClickLine(line);
+        QPushButton* remove = form2->RemoveButton();
+        QAction* removeEntry = form2->PopupMenu1->actions().at(1);
+        QCOMPARE(remove->isEnabled(), removable);
+        QCOMPARE(removeEntry->isEnabled(), removable);
+        QCOMPARE(remove->toolTip(), removeTip);
+        QCOMPARE(remove->statusTip(), removeStatus);
+        QCOMPARE(removeEntry->statusTip(), removeStatus);
+        QCOMPARE(form2->NameBox()->toolTip(), nameTip);
+        if (!removable) {
+            for (QWidget* field :
+                 std::initializer_list<QWidget*>{form2->LocationBox(), form2->HoursBox(),
+                                                 form2->ZoneSearchBox(), form2->OwnHoursBox()})
+                QCOMPARE(field->toolTip(), nameTip);
+            QCOMPARE(removeEntry->toolTip(), removeTip);
+            remove->click();
+            removeEntry->trigger();
+            QCOMPARE(PeopleCount, 3);
+        }
+        QVERIFY(Boxes().isEmpty());
+    }
+
     // A box without a number stops the commit where it fails; once mended, a click on the
     // line already selected commits and loads it.
     void failedCommitOnSelection() {
@@ -948,6 +995,48 @@ private Q_SLOTS:
         form9->CalculateButton()->click();
         QCOMPARE(yours->text(), failure);
         QVERIFY(Boxes().isEmpty());
+    }
+
+    // The failure text is wider than the box: it is shown from its start, and whole in the
+    // box's tooltip and description until the box holds a result again.
+    void failureTextReadWhole_data() {
+        QTest::addColumn<bool>("fromYours");
+        QTest::newRow("into their time") << true;
+        QTest::newRow("into your time") << false;
+    }
+    void failureTextReadWhole() {
+        QFETCH(bool, fromYours);
+        const QString failure = u"<Unable to calculate. Make sure you use a date and time>"_s;
+        DFormat = DateAndTime;
+        SetPeople(u"A"_s);
+        Open9();
+        form9->PersonChoice()->setCurrentIndex(0);
+        QLineEdit* source = fromYours ? form9->YourTimeBox() : form9->TheirTimeBox();
+        QLineEdit* result = fromYours ? form9->TheirTimeBox() : form9->YourTimeBox();
+        source->setText(u"10:00"_s);
+        form9->CalculateButton()->click();
+        QCOMPARE(result->text(), failure);
+        QCOMPARE(result->cursorPosition(), 0);
+        QCOMPARE(result->toolTip(), failure);
+        QCOMPARE(result->accessibleDescription(), failure);
+        QCOMPARE(source->toolTip(), QString());
+
+        source->setText(u"5/3/2024 10:00"_s);
+        form9->CalculateButton()->click();
+        QVERIFY(result->text() != failure);
+        QCOMPARE(result->toolTip(), QString());
+        QCOMPARE(result->accessibleDescription(), QString());
+    }
+
+    // Two people of one name are told apart by their places in the choice of person.
+    void previewTellsApartTwoOfOneName() {
+        SetPeople(u"ABC"_s);
+        People[3].Name = u"A"_s;
+        Open9();
+        QStringList choice;
+        for (int i = 0; i < form9->PersonChoice()->count(); ++i)
+            choice << form9->PersonChoice()->itemText(i);
+        QCOMPARE(choice, (QStringList{u"A in City A"_s, u"B"_s, u"A in City C"_s}));
     }
 
     // Writing the same date again at a reopening is no change of the box.

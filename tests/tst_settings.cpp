@@ -617,7 +617,7 @@ private Q_SLOTS:
     }
 
     // The team list is kept on OK, trimmed; a text that cannot be followed is told, and the
-    // window stays open with it. "Update now" reads the list followed now, not one typed.
+    // window stays open with it. "Update now" is offered for any address typed.
     void teamListChosen_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("typed"); // <file>: a list in a temporary folder
@@ -654,7 +654,7 @@ private Q_SLOTS:
             QCOMPARE(settings->TeamStatusLabel()->text(),
                      TeamList.isEmpty() ? QString() : u"1 person, updated 5/03/2024 14:07"_s);
             settings->TeamListBox()->setText(placed(typed));
-            QVERIFY(!settings->UpdateNowButton()->isEnabled() || placed(typed) == TeamList);
+            QCOMPARE(settings->UpdateNowButton()->isEnabled(), !typed.isEmpty());
             Click(settings.get(), &TForm4::OkButton);
             if (!box.isEmpty()) {
                 QVERIFY(settings->isVisible());
@@ -667,6 +667,46 @@ private Q_SLOTS:
         // Followed from OK on: the list's person is there, or stays the user's own.
         QCOMPARE(PeopleCount, before.isEmpty() && after.isEmpty() ? 0 : 1);
         QCOMPARE(TeamPeopleCount(), TeamList.isEmpty() ? 0 : 1);
+    }
+
+    // "Update now" reads the address as typed at once, and the status line names the list
+    // it describes while the box holds another; the address is kept only on OK.
+    void updateNowReadsTheTypedList_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("then OK") << true;
+        QTest::newRow("then Cancel") << false;
+    }
+    void updateNowReadsTheTypedList() {
+        QFETCH(bool, ok);
+        QTemporaryDir dir;
+        const auto write = [&](const QString& name, const QByteArray& text) {
+            QFile list(dir.filePath(name));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(text);
+        };
+        write(u"old.csv"_s, "name,zone\nKenji,Asia/Tokyo\n");
+        write(u"new.csv"_s, "name,zone\nKenji,Asia/Tokyo\nLea,Europe/Paris\n");
+        const QString old = dir.filePath(u"old.csv"_s);
+        const QString typed = dir.filePath(u"new.csv"_s);
+        StartMainWindow();
+        TeamList = old;
+        main->TeamFollowing().Start();
+        RunOptions([&] {
+            QLabel* status = settings->TeamStatusLabel();
+            QCOMPARE(status->text(), u"1 person, updated 5/03/2024 14:07"_s);
+            settings->TeamListBox()->setText(typed);
+            QCOMPARE(status->text(), u"For %1: 1 person, updated 5/03/2024 14:07"_s.arg(old));
+            QCOMPARE(status->toolTip(), status->text());
+            QVERIFY(settings->UpdateNowButton()->isEnabled());
+            settings->UpdateNowButton()->click();
+            QTRY_COMPARE(status->text(), u"2 people, updated 5/03/2024 14:07"_s);
+            QCOMPARE(TeamList, old);
+            QCOMPARE(TeamPeopleCount(), 2);
+            Click(settings.get(), ok ? &TForm4::OkButton : &TForm4::CancelButton);
+        });
+        QCOMPARE(TeamList, ok ? typed : old);
+        QCOMPARE(main->TeamFollowing().Source(), TeamList);
+        QTRY_COMPARE(TeamPeopleCount(), ok ? 2 : 1);
     }
 
     // A start-at-log-in change that cannot be made is told in the error box, and the window

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QTest>
@@ -102,6 +104,7 @@ private Q_SLOTS:
 
     void face_data();
     void face();
+    void peopleMenuMoonsOnClearGround();
 
     void mouse_data();
     void mouse();
@@ -692,6 +695,53 @@ void TestTrayIcon::face() {
     QCOMPARE(scene.Entries(), entries);
     QCOMPARE(scene.peopleEntry.isEnabled(), entryEnabled);
     QCOMPARE(scene.peopleEntry.menu(), scene.face.PeopleSubmenu());
+}
+
+// The moons of the People menu, as a menu asks for them: drawn in the text's colour on a
+// clear ground, whatever the image held before, at each size a menu may ask for.
+void TestTrayIcon::peopleMenuMoonsOnClearGround() {
+    PeopleMenu = true;
+    Hidden = true;
+    PeopleCount = 3;
+    // At 14:05 on our clock Anna works; Ben (8:05) and Chen (21:35) are outside their hours.
+    People[1] = {u"Anna"_s, 0, 0, u"Oslo"_s, true};
+    People[2] = {u"Ben"_s, 6, 0, u"Lima"_s, false};
+    People[3] = {u"Chen"_s, 7, 30, u"Perth"_s, true};
+    MakeTray();
+    TFaceScene scene(*form_, *tray_);
+    scene.AddEveryEntry();
+    scene.face.Refresh();
+    const QList<QAction*> entries = scene.face.PeopleSubmenu()->actions();
+    QCOMPARE(entries.size(), 3);
+    QVERIFY(entries[0]->icon().isNull());
+    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+    for (const QAction* entry : entries.mid(1)) {
+        QVERIFY(!entry->icon().isNull());
+        for (const int side : {16, 22, 32}) {
+            const QImage image = entry->icon()
+                                     .pixmap(QSize(side, side))
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(image.size(), QSize(side, side));
+            for (const QPoint corner : {QPoint(0, 0), QPoint(side - 1, 0), QPoint(0, side - 1),
+                                        QPoint(side - 1, side - 1)})
+                QCOMPARE(qAlpha(image.pixel(corner)), 0);
+            int solid = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    // Edges are the ink, partly transparent; nothing else is drawn.
+                    if (qAlpha(pixel) < 64)
+                        continue;
+                    QVERIFY2(std::abs(qRed(pixel) - ink.red()) <= 4 &&
+                                 std::abs(qGreen(pixel) - ink.green()) <= 4 &&
+                                 std::abs(qBlue(pixel) - ink.blue()) <= 4,
+                             qPrintable(u"%1 at %2,%3"_s.arg(pixel, 8, 16).arg(x).arg(y)));
+                    solid += qAlpha(pixel) == 255;
+                }
+            QVERIFY(solid > 0);
+        }
+    }
 }
 
 void TestTrayIcon::mouse_data() {

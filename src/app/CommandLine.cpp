@@ -165,28 +165,40 @@ std::vector<const TPerson*> PeopleWhere(const auto& fits) {
     return found;
 }
 
+// A name as loosely as a typed one is matched: decomposed, its accents (the combining marks)
+// dropped and its case folded, so that "joao" names João whichever way either was written.
+QString Loose(const QString& text) {
+    QString loose;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            loose += c;
+    return loose.toCaseFolded();
+}
+
 // The people a typed text names whole: the name or the name with its place as typed, else
-// the same in any case.
+// the same in any case and accents.
 std::vector<const TPerson*> WholeMatches(const QString& typed) {
     std::vector<const TPerson*> found = PeopleWhere([&typed](const TPerson& person) {
         return person.Name == typed || Caption(person) == typed;
     });
-    if (found.empty())
-        found = PeopleWhere([&typed](const TPerson& person) {
-            return person.Name.compare(typed, Qt::CaseInsensitive) == 0 ||
-                   Caption(person).compare(typed, Qt::CaseInsensitive) == 0;
+    if (found.empty()) {
+        const QString loose = Loose(typed);
+        found = PeopleWhere([&loose](const TPerson& person) {
+            return Loose(person.Name) == loose || Loose(Caption(person)) == loose;
         });
+    }
     return found;
 }
 
 // The people one typed name may mean: those it names whole, else those whose name starts
-// with it in any case.
+// with it in any case and accents.
 std::vector<const TPerson*> Matches(const QString& typed) {
     std::vector<const TPerson*> found = WholeMatches(typed);
-    if (found.empty())
-        found = PeopleWhere([&typed](const TPerson& person) {
-            return person.Name.startsWith(typed, Qt::CaseInsensitive);
-        });
+    if (found.empty()) {
+        const QString loose = Loose(typed);
+        found = PeopleWhere(
+            [&loose](const TPerson& person) { return Loose(person.Name).startsWith(loose); });
+    }
     return found;
 }
 

@@ -108,14 +108,14 @@ QString SlotHeadline(const TMeetingSlot& slot, const std::vector<const TPerson*>
         const TPerson& person = *group[static_cast<size_t>(i)];
         const qint64 from = PersonWallMinute(person, slot.Start);
         const qint64 to = PersonWallMinute(person, slot.Start + lengthMinutes * MinuteMSecs);
-        outside << person.Name + u' ' + ClockText(MinuteOfDay(from)) + QChar(0x2013) +
-                       ClockText(MinuteOfDay(to));
+        outside << DistinctName(person, group) + u' ' + ClockText(MinuteOfDay(from)) +
+                       QChar(0x2013) + ClockText(MinuteOfDay(to));
     }
     if (!outside.empty())
         text += QStringLiteral("; outside: ") + outside.join(QStringLiteral(", "));
     QStringList leftOut;
     for (const int i : slot.LeftOut)
-        leftOut << group[static_cast<size_t>(i)]->Name;
+        leftOut << DistinctName(*group[static_cast<size_t>(i)], group);
     if (!leftOut.empty())
         text += QStringLiteral("; left out, time cannot be shown: ") +
                 leftOut.join(QStringLiteral(", "));

@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -39,6 +40,23 @@ QString Title(QStringView state) {
 
 QString PersonCaption(const QString& name, const QString& location) {
     return Joined({name, CaptionJoin, location});
+}
+
+QString DistinctName(const TPerson& person, const std::vector<const TPerson*>& among) {
+    const bool shared = std::any_of(among.begin(), among.end(), [&](const TPerson* other) {
+        return other != &person && other->Name == person.Name;
+    });
+    return shared ? PersonCaption(person.Name, person.Location) : person.Name;
+}
+
+QStringList EverybodyByDistinctName() {
+    std::vector<const TPerson*> everybody;
+    for (int n = 1; n <= PeopleCount; ++n)
+        everybody.push_back(&People[n]);
+    QStringList names;
+    for (const TPerson* person : everybody)
+        names << DistinctName(*person, everybody);
+    return names;
 }
 
 QString PersonLine(const TPerson& person, QStringView time) {

@@ -3,7 +3,9 @@
 #include "Unit6.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <vector>
 
 // Every text the program shows about a person, and the window titles around them. The
 // refresh compares a line with PersonLine's parts through IsPersonLine, so the two can
@@ -11,6 +13,12 @@
 
 // "Anna in Oslo".
 QString PersonCaption(const QString& name, const QString& location);
+// A person's name where others are named beside them: "Max", or "Max in Berlin" when
+// somebody else among them has the same name, so that the two are told apart.
+QString DistinctName(const TPerson& person, const std::vector<const TPerson*>& among);
+// Everybody in the list by their distinct names, in the list's order: a window's choice of
+// people.
+QStringList EverybodyByDistinctName();
 // A line of the main window's list: "Anna in Oslo = 14:05".
 QString PersonLine(const TPerson& person, QStringView time);
 // Whether text is PersonLine(person, time), checked without building it: most refreshes

@@ -88,7 +88,10 @@ TTeamReader& TTeamFollowing::Reader() {
 }
 
 void TTeamFollowing::Start() {
-    const QString source = TeamList.trimmed();
+    Follow(TeamList.trimmed());
+}
+
+void TTeamFollowing::Follow(const QString& source) {
     // A start without a team list makes no reader.
     const bool following = reader_ && reader_->Following();
     if (source == source_ && TeamEvery == every_ && following == !source.isEmpty())
@@ -114,6 +117,14 @@ void TTeamFollowing::Start() {
 void TTeamFollowing::UpdateNow() {
     if (reader_)
         reader_->ReadNow();
+}
+
+void TTeamFollowing::UpdateNow(const QString& source) {
+    // Another source is read as soon as it is followed.
+    if (source == source_)
+        UpdateNow();
+    else
+        Follow(source);
 }
 
 void TTeamFollowing::Hold(bool held) {

@@ -24,6 +24,11 @@ public:
     void Start();
     // Reads the list again now.
     void UpdateNow();
+    // Reads the list at source now, and follows it instead of TeamList until the next Start():
+    // an address typed in the settings is tried before it is kept.
+    void UpdateNow(const QString& source);
+    // The address the status describes; empty without a team list.
+    QString Source() const { return source_; }
     // While held (a window edits the people in place, or shows them by their place in the
     // table), a good list waits and is applied when the last hold ends; failures are
     // reported as they come. Holds nest: a window opened over another holds too.
@@ -44,6 +49,7 @@ Q_SIGNALS:
     void Failed(const QString& status);
 
 private:
+    void Follow(const QString& source);
     void Take(const TTeamReading& reading);
     void SetStatus(const QString& status);
 

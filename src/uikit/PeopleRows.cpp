@@ -69,7 +69,20 @@ protected:
     }
 };
 
-class TMoonEngine : public QIconEngine {
+// An icon drawn by paint() alone. Qt's own pixmap() paints on an image it never clears,
+// so a menu's icon would show whatever that memory held around the mark.
+class TDrawnIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+};
+
+class TMoonEngine : public TDrawnIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const QColor colour = MarkColour(mode);

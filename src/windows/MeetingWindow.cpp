@@ -4,6 +4,7 @@
 #include "DialogLook.h"
 #include "MeetingTexts.h"
 #include "PeopleOwner.h"
+#include "ShownTexts.h"
 #include "ui_MeetingWindow.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ constexpr int DefaultLength = 60;
 // The choice of people lasts while the program runs.
 struct TPeopleChoice {
     bool All = true;
-    QStringList Names; // those ticked, when not everybody
+    QStringList Names; // those ticked, as the list names them, when not everybody
 };
 TPeopleChoice& RememberedChoice() {
     static TPeopleChoice choice;
@@ -197,7 +198,7 @@ QVariant TMeetingGrid::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical) {
         if (section < 0 || static_cast<size_t>(section) >= group_.size())
             return {};
-        return group_[static_cast<size_t>(section)]->Name;
+        return DistinctName(*group_[static_cast<size_t>(section)], group_);
     }
     if (section < 0 || static_cast<size_t>(section) >= starts_.size())
         return {};
@@ -347,11 +348,11 @@ void TMeetingWindow::FillPeople() {
     AllPeopleBox()->setChecked(chosen.All);
     PeopleChoice()->setEnabled(!chosen.All);
     PeopleChoice()->clear();
-    for (int n = 1; n <= PeopleCount; ++n) {
-        auto* item = new QListWidgetItem(People[n].Name, PeopleChoice());
+    for (const QString& name : EverybodyByDistinctName()) {
+        auto* item = new QListWidgetItem(name, PeopleChoice());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setToolTip(People[n].Name);
-        item->setCheckState(chosen.Names.contains(People[n].Name) ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(name);
+        item->setCheckState(chosen.Names.contains(name) ? Qt::Checked : Qt::Unchecked);
     }
 }
 

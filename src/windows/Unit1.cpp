@@ -89,9 +89,9 @@ TForm1::TForm1(std::unique_ptr<TNotifyArea> notifyArea) : ui(std::make_unique<Ui
     // Queued: a box is never opened from inside a reading.
     connect(team_.get(), &TTeamFollowing::Failed, this, &TForm1::TeamListFailed,
             Qt::QueuedConnection);
-    connect(team_.get(), &TTeamFollowing::StatusChanged, this, [](const QString& status) {
+    connect(team_.get(), &TTeamFollowing::StatusChanged, this, [this](const QString& status) {
         if (Form4)
-            Form4->ShowTeamStatus(status);
+            Form4->ShowTeamStatus(team_->Source(), status);
     });
 
     if (Application && !Application->MainForm())
@@ -320,10 +320,12 @@ void TForm1::ApplyOnTop() {
 }
 
 void TForm1::Button1Click() {
-    MadeOnFirstUse(Form4, this)->ShowTeamStatus(team_->Status());
-    Form4->OnUpdateNow = [this] { team_->UpdateNow(); };
+    MadeOnFirstUse(Form4, this)->ShowTeamStatus(team_->Source(), team_->Status());
+    Form4->OnUpdateNow = [this](const QString& source) { team_->UpdateNow(source); };
     if (Form4->exec() == QDialog::Accepted)
         ApplySettings(Form4->Apply());
+    // Back to the list kept, should "Update now" have tried one that was not.
+    FollowTeamList();
     // Whatever the result, even when the program is ending from the extras.
     face_->FollowSettings();
 }

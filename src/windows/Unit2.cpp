@@ -63,11 +63,8 @@ QString PlaceName(const TCityMatch& match) {
     return match.ZoneId.section(u'/', -1).replace(u'_', u' ');
 }
 
-// The editing fields take input only while they are bound to a person: typed into while
-// bound to nobody, they would keep nothing. A team person's are the team list's to change.
-void EnableEditor(Ui::TForm2& ui, bool enabled) {
-    for (QWidget* part : {ui.GroupBox1, ui.GroupBox3, ui.GroupBox4})
-        part->setEnabled(enabled);
+QString TeamPersonLockText() {
+    return QStringLiteral("Kept up to date from the team list: remove them there.");
 }
 
 } // namespace
@@ -152,6 +149,15 @@ TForm2::TForm2(QWidget* parent)
                                                              ui->DayBox4, ui->DayBox5, ui->DayBox6,
                                                              ui->DayBox7});
     connect(OwnHoursBox(), &QCheckBox::toggled, this, &TForm2::ShowHoursChoice);
+    // What a team person locks: Remove, and the editing fields that have tips of their own
+    // (the others show their group's).
+    ownTips_ = {{RemoveButton(), RemoveButton()->toolTip()}};
+    for (QWidget* part : {ui->GroupBox1, ui->GroupBox3, ui->GroupBox4}) {
+        ownTips_.emplace_back(part, part->toolTip());
+        for (QWidget* field : part->findChildren<QWidget*>())
+            if (!field->toolTip().isEmpty())
+                ownTips_.emplace_back(field, field->toolTip());
+    }
 }
 
 TForm2::~TForm2() = default;
@@ -559,7 +565,7 @@ void TForm2::LoadPerson(int n) {
     (chosenZone_.isEmpty() ? FixedDifferenceButton() : TimeZoneButton())->setChecked(true);
     ShowZoneChoice();
     ShowHours(person);
-    EnableEditor(*ui, !IsTeamPerson(person));
+    LockEditor(true, IsTeamPerson(person));
 }
 
 // Without hours of their own, the editor shows the planning hours greyed, as a start.
@@ -626,7 +632,23 @@ void TForm2::ClearEditor() {
     FixedDifferenceButton()->setChecked(true);
     ShowZoneChoice();
     ShowHours(TPerson());
-    EnableEditor(*ui, false);
+    LockEditor(false, false);
+}
+
+// The editing fields take input only while they are bound to a person: typed into while
+// bound to nobody, they would keep nothing. A team person's are the team list's to change,
+// and removed there too: removed here, they would come back at the list's next change.
+void TForm2::LockEditor(bool bound, bool teamPerson) {
+    for (QWidget* part : {ui->GroupBox1, ui->GroupBox3, ui->GroupBox4})
+        part->setEnabled(bound && !teamPerson);
+    for (const auto& [widget, tip] : ownTips_)
+        widget->setToolTip(teamPerson ? TeamPersonLockText() : tip);
+    const QString locked = teamPerson ? TeamPersonLockText() : QString();
+    RemoveButton()->setEnabled(!teamPerson);
+    RemoveButton()->setStatusTip(locked);
+    ui->Remove1->setEnabled(!teamPerson);
+    ui->Remove1->setToolTip(locked); // none: the entry's text
+    ui->Remove1->setStatusTip(locked);
 }
 
 void TForm2::RefillList() {

@@ -105,6 +105,8 @@ private:
     TCitySearch citySearch_;    // reads its table at the first search
     QList<TCityMatch> matches_; // the places the search list shows, in its order
     QString chosenZone_;        // the zone the editor holds for the person
+    // The tips of what is locked for a team person, as they are for anybody else.
+    std::vector<std::pair<QWidget*, QString>> ownTips_;
 
     void ShowZoneChoice();
     // The working hours the editor holds: the person's own, or none.
@@ -120,6 +122,9 @@ private:
     void LoadPerson(int n);
     void CommitPerson(int n);
     void ClearEditor();
+    // The editor bound to a person (or nobody); a team person's fields are locked and they
+    // cannot be removed here, which Remove and each locked field say.
+    void LockEditor(bool bound, bool teamPerson);
     void RefillList();
     void SelectLine(int line);
     int SelectedLine() const;

@@ -82,9 +82,10 @@ TForm4::TForm4(QWidget* parent)
     connect(AboutButton(), &QPushButton::clicked, this, &TForm4::Button3Click);
     connect(DateFormatButton(), &QPushButton::clicked, this, &TForm4::Button4Click);
     connect(UpdateNowButton(), &QPushButton::clicked, this, &TForm4::Button5Click);
-    // "Update now" reads the list followed now: a list typed here is followed from OK on.
+    // "Update now" reads the list as typed; it is kept only on OK.
     connect(TeamListBox(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        UpdateNowButton()->setEnabled(!TeamList.isEmpty() && text.trimmed() == TeamList);
+        UpdateNowButton()->setEnabled(!text.trimmed().isEmpty());
+        ShowTeamStatusLine();
     });
     ExtrasCorner()->installEventFilter(this);
     // The corner stays in the corner, however wide the texts make the window.
@@ -221,9 +222,18 @@ QLabel* TForm4::TeamStatusLabel() const {
     return ui->Label7;
 }
 
-void TForm4::ShowTeamStatus(const QString& status) {
-    TeamStatusLabel()->setText(status);
-    TeamStatusLabel()->setToolTip(status); // whole, should a long reason not fit
+void TForm4::ShowTeamStatus(const QString& source, const QString& status) {
+    statusSource_ = source;
+    teamStatus_ = status;
+    ShowTeamStatusLine();
+}
+
+void TForm4::ShowTeamStatusLine() {
+    const QString line = teamStatus_.isEmpty() || statusSource_ == TeamListBox()->text().trimmed()
+                             ? teamStatus_
+                             : QStringLiteral("For %1: %2").arg(statusSource_, teamStatus_);
+    TeamStatusLabel()->setText(line);
+    TeamStatusLabel()->setToolTip(line); // whole, should a long reason not fit
 }
 
 void TForm4::FormActivate() {
@@ -237,7 +247,8 @@ void TForm4::FormActivate() {
     PeopleMenuBox()->setEnabled(Tray);
     hours_->Show(DefaultWorkHours);
     TeamListBox()->setText(TeamList);
-    UpdateNowButton()->setEnabled(!TeamList.isEmpty());
+    UpdateNowButton()->setEnabled(!TeamList.trimmed().isEmpty());
+    ShowTeamStatusLine();
     AutostartBox()->setChecked(AutostartEnabled());
 }
 
@@ -253,14 +264,21 @@ void TForm4::CheckBox4Click() {
     PeopleMenuBox()->setEnabled(TrayBox()->isChecked());
 }
 
+// Whether the typed team list may be followed, told in a box when not.
+bool TForm4::TeamListCanBeFollowed() {
+    const TTeamSource source = TeamSourceOf(TeamListBox()->text());
+    if (source.Refused.isEmpty())
+        return true;
+    MessageDlg(QStringLiteral("The team list cannot be followed: %1.").arg(source.Refused),
+               TMsgDlgType::mtError, mbOK);
+    TeamListBox()->setFocus();
+    return false;
+}
+
 void TForm4::Button1Click() {
     // Checked before anything is kept: an address with a password would be stored in the clear.
-    if (const TTeamSource source = TeamSourceOf(TeamListBox()->text()); !source.Refused.isEmpty()) {
-        MessageDlg(QStringLiteral("The team list cannot be followed: %1.").arg(source.Refused),
-                   TMsgDlgType::mtError, mbOK);
-        TeamListBox()->setFocus();
+    if (!TeamListCanBeFollowed())
         return;
-    }
     // Applied here, as the only setting kept outside the store: a failure leaves the window
     // open with every choice in it, to try again or cancel.
     try {
@@ -285,8 +303,8 @@ void TForm4::Button4Click() {
 }
 
 void TForm4::Button5Click() {
-    if (OnUpdateNow)
-        OnUpdateNow();
+    if (OnUpdateNow && TeamListCanBeFollowed())
+        OnUpdateNow(TeamListBox()->text().trimmed());
 }
 
 void TForm4::Shape1MouseUp() {

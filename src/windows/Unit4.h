@@ -85,10 +85,12 @@ public:
     void Shape1MouseUp();
     void Button5Click();
 
-    // The team list's status line, kept up to date while the window is open.
-    void ShowTeamStatus(const QString& status);
-    // Reads the team list again; set by whoever follows it.
-    std::function<void()> OnUpdateNow;
+    // The team list's status line, kept up to date while the window is open: the status of
+    // the list at source, which the line names when the box holds another address.
+    void ShowTeamStatus(const QString& source, const QString& status);
+    // Reads the team list at the address typed, now, without keeping it; set by whoever
+    // follows the list.
+    std::function<void(const QString& source)> OnUpdateNow;
 
 protected:
     void Opening() override { FormActivate(); }
@@ -96,10 +98,14 @@ protected:
 
 private:
     void BindSettingControls();
+    bool TeamListCanBeFollowed();
+    void ShowTeamStatusLine();
 
     std::unique_ptr<Ui::TForm4> ui;
     std::unique_ptr<TWorkHoursControls> hours_;
     std::vector<TSettingControl> settingControls_;
+    QString statusSource_; // the address the team status describes
+    QString teamStatus_;
 };
 
 // "1 second", "2 seconds".

@@ -4,12 +4,29 @@
 #include "DateParse.h"
 #include "MessageDlg.h"
 #include "PeopleOwner.h"
+#include "ShownTexts.h"
 #include "Unit6.h"
 #include "ZonePreview.h"
 #include "ui_Unit9.h"
 
 TForm9* Form9 = nullptr;
 int LastEdited = 0;
+
+namespace {
+
+QString FailureText() {
+    return QStringLiteral("<Unable to calculate. Make sure you use a date and time>");
+}
+
+// The failure text is wider than the box: while the box holds it, its tooltip and what a
+// screen reader says give it whole.
+void DescribeFailure(QLineEdit* box, const QString& text) {
+    const QString whole = text == FailureText() ? text : QString();
+    box->setToolTip(whole);
+    box->setAccessibleDescription(whole);
+}
+
+} // namespace
 
 TForm9::TForm9(QWidget* parent)
     : TProgramWindow(Form9, this, parent, {DialogWithCloseBox, QPoint(200, 104)}),
@@ -18,6 +35,9 @@ TForm9::TForm9(QWidget* parent)
 
     connect(YourTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit1Change);
     connect(TheirTimeBox(), &QLineEdit::textChanged, this, &TForm9::Edit2Change);
+    for (QLineEdit* box : {YourTimeBox(), TheirTimeBox()})
+        connect(box, &QLineEdit::textChanged, this,
+                [box](const QString& text) { DescribeFailure(box, text); });
     connect(CalculateButton(), &QPushButton::clicked, this, &TForm9::Button1Click);
     connect(CloseButton(), &QPushButton::clicked, this, &QDialog::reject);
     connect(&PeopleOwner(), &TPeopleOwner::PeopleChanged, this, &TForm9::RefillPeople);
@@ -59,8 +79,7 @@ void TForm9::FormActivate() {
 
 void TForm9::FillPeople() {
     PersonChoice()->clear();
-    for (int n = 1; n <= PeopleCount; ++n)
-        PersonChoice()->addItem(People[n].Name);
+    PersonChoice()->addItems(EverybodyByDistinctName());
 }
 
 // The choice is a place in the table: when the people change while the window is shown, the
@@ -103,6 +122,8 @@ void TForm9::Button1Click() {
             result->setText(ShiftedTimeText(source->text(), fromYours ? offset : -offset));
         }
     } catch (const std::exception&) {
-        result->setText(QStringLiteral("<Unable to calculate. Make sure you use a date and time>"));
+        result->setText(FailureText());
+        // Read from its start: the end alone says nothing.
+        result->setCursorPosition(0);
     }
 }

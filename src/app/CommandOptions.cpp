@@ -86,10 +86,11 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
                                 QStringLiteral("INSTANT"));
     const QCommandLineOption meet(
         QStringLiteral("meet"),
-        QStringLiteral("Print the three best meeting times for these people, best first, and "
-                       "end. Names as a list (\"anna,bob\": any case, the start of a name is "
-                       "enough when it fits one person), or one --meet per name; \"Anna in "
-                       "Oslo\" tells two people called Anna apart."),
+        QStringLiteral(
+            "Print the three best meeting times for these people, best first, and "
+            "end. Names as a list (\"anna,bob\": any case and accents, the start of a name is "
+            "enough when it fits one person), or one --meet per name; \"Anna in "
+            "Oslo\" tells two people called Anna apart."),
         QStringLiteral("NAMES"));
     const QCommandLineOption date(QStringLiteral("date"),
                                   QStringLiteral("The day of --meet, as 2026-06-15 (by default "
@@ -102,8 +103,9 @@ std::variant<TOptions, TAnswer> ReadOptions(const QStringList& arguments) {
     const QCommandLineOption import(
         QStringLiteral("import"),
         QStringLiteral("Add and update people from a team list (.csv, .vcf or .json) and end: "
-                       "a person of the same name is updated, anybody else is added at the "
-                       "end, nobody is removed. Prints what was added, updated and skipped. "
+                       "a person of the same name (and location, where two share the name) is "
+                       "updated, anybody else is added at the end, nobody is removed. Prints "
+                       "what was added, updated, unchanged and skipped. "
                        "A running copy of the program does the import itself."),
         QStringLiteral("FILE"));
     const QCommandLineOption exportTo(

@@ -499,7 +499,7 @@ private Q_SLOTS:
             << QStringList{u"B"_s} << QStringList{} << QStringList{u"A"_s, u"B"_s, u"C"_s};
         QTest::newRow("a name twice in the file")
             << QStringList{} << QStringList{u"Cy"_s, u"cy "_s} << QStringList{u"Cy"_s}
-            << QStringList{} << QStringList{u"row 3: the same name as row 2"_s}
+            << QStringList{} << QStringList{u"row 3 (cy): the same name as row 2"_s}
             << QStringList{u"Cy"_s};
         QTest::newRow("neither of two people with the name")
             << QStringList{u"Al"_s, u"al"_s} << QStringList{u"AL"_s} << QStringList{}
@@ -508,11 +508,11 @@ private Q_SLOTS:
         QTest::newRow("up to 100, then updates only")
             << Numbered(u"P"_s, 98) << QStringList{u"X1"_s, u"X2"_s, u"X3"_s, u"p5"_s, u"X4"_s}
             << QStringList{u"X1"_s, u"X2"_s} << QStringList{u"P5"_s}
-            << QStringList{u"row 4: over 100 people"_s, u"row 6: over 100 people"_s}
+            << QStringList{u"row 4 (X3): over 100 people"_s, u"row 6 (X4): over 100 people"_s}
             << Numbered(u"P"_s, 98) + QStringList{u"X1"_s, u"X2"_s};
         QTest::newRow("a full list")
             << Numbered(u"P"_s, 100) << QStringList{u"New"_s, u"P100"_s} << QStringList{}
-            << QStringList{u"P100"_s} << QStringList{u"row 2: over 100 people"_s}
+            << QStringList{u"P100"_s} << QStringList{u"row 2 (New): over 100 people"_s}
             << Numbered(u"P"_s, 100);
     }
     void merge() {
@@ -610,7 +610,7 @@ private Q_SLOTS:
             << QStringList{u"Bo"_s, u"*bo"_s} << QList<int>{0, 1, 0, 0} << QStringList{};
         QTest::newRow("a name twice in the list")
             << QStringList{} << QStringList{u"Cy"_s, u"cy "_s} << QStringList{u"*Cy"_s}
-            << QList<int>{1, 0, 0, 0} << QStringList{u"row 3: the same name as row 2"_s};
+            << QList<int>{1, 0, 0, 0} << QStringList{u"row 3 (cy): the same name as row 2"_s};
         QTest::newRow("an empty list removes the team, not the own people")
             << QStringList{u"*A"_s, u"Me"_s} << QStringList{} << QStringList{u"Me"_s}
             << QList<int>{0, 0, 0, 1} << QStringList{};
@@ -619,11 +619,11 @@ private Q_SLOTS:
             << QStringList{u"T1"_s, u"T2"_s, u"T3"_s, u"T4"_s, u"own5"_s}
             << Numbered(u"Own"_s, 4) + QStringList{u"*own5"_s} + Numbered(u"Own"_s, 97).mid(5) +
                    QStringList{u"*T1"_s, u"*T2"_s, u"*T3"_s}
-            << QList<int>{2, 1, 1, 1} << QStringList{u"row 5: over 100 people"_s};
+            << QList<int>{2, 1, 1, 1} << QStringList{u"row 5 (T4): over 100 people"_s};
         QTest::newRow("100 own people: the whole team left out")
             << Numbered(u"Own"_s, 100) << QStringList{u"T1"_s, u"Own100"_s}
             << Numbered(u"Own"_s, 99) + QStringList{u"*Own100"_s} << QList<int>{0, 0, 1, 0}
-            << QStringList{u"row 2: over 100 people"_s};
+            << QStringList{u"row 2 (T1): over 100 people"_s};
     }
     void sync() {
         QFETCH(QStringList, people);
@@ -776,7 +776,7 @@ private Q_SLOTS:
             << QStringList{} << QStringList{u"Max@Berlin"_s, u"MAX@berlin "_s}
             << QStringList{u"Max@Berlin"_s}
             << u"1 added, 0 updated, 0 unchanged, 1 skipped\n"
-               u"row 3: the same name and location as row 2\n"_s;
+               u"row 3 (MAX): the same name and location as row 2\n"_s;
     }
     void mergeSharedNames() {
         QFETCH(QStringList, people);
@@ -788,6 +788,17 @@ private Q_SLOTS:
         QTEST(PlacesOf(list), "after");
         for (const TMergeUpdate& update : plan.Updated)
             QCOMPARE(list[size_t(update.Person)].Zone, u"Asia/Tokyo"_s);
+    }
+
+    // What the merge says of a card calls it a card, as the reader does.
+    void mergeNamesCards() {
+        const QByteArray cards =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Max\r\nTZ;VALUE=text:Asia/Tokyo\r\n"
+            "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:max\r\n"
+            "TZ;VALUE=text:Asia/Tokyo\r\nEND:VCARD\r\n";
+        const TMergePlan plan = PlanMerge({}, ReadTeamVCard(cards), OneHourEast);
+        QCOMPARE(MergeReport(plan), u"1 added, 0 updated, 0 unchanged, 1 skipped\n"
+                                    u"card 2 (max): the same name and location as card 1\n"_s);
     }
 
     // A followed list matches its rows in the same way; people a row could be but does not

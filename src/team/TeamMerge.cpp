@@ -51,14 +51,18 @@ TTeamMatcher::TTeamMatcher(const std::vector<TPerson>& people,
         ++rowsOfName_[MatchKey(row.Name)];
 }
 
+TTeamProblem TTeamMatcher::TMatch::SkipProblem(const TTeamRow& row) const {
+    return Could.empty() ? RowProblem(row, Skip) : TTeamProblem{row.Row, Skip, {}, row.Item};
+}
+
 TTeamMatcher::TMatch TTeamMatcher::Match(const TTeamRow& row) {
     TMatch match;
     const QString name = MatchKey(row.Name);
     const QString location = MatchKey(row.Location);
     if (const auto seen = rowsSeen_.constFind({name, location}); seen != rowsSeen_.cend()) {
-        match.Skip = (location.isEmpty() ? u"the same name as row %1"_s
-                                         : u"the same name and location as row %1"_s)
-                         .arg(*seen);
+        match.Skip =
+            (location.isEmpty() ? u"the same name as %1"_s : u"the same name and location as %1"_s)
+                .arg(TeamItemText(row.Item, *seen));
         return match;
     }
     rowsSeen_.insert({name, location}, row.Row);
@@ -122,7 +126,7 @@ TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list,
     for (const TTeamRow& row : list.Rows) {
         const TTeamMatcher::TMatch match = matcher.Match(row);
         if (!match.Skip.isEmpty()) {
-            plan.Skipped.push_back({row.Row, match.Skip});
+            plan.Skipped.push_back(match.SkipProblem(row));
         } else if (match.Person) {
             const TPerson& person = people[*match.Person];
             TPerson updated = person;
@@ -133,7 +137,7 @@ TMergePlan PlanMerge(const std::vector<TPerson>& people, const TTeamList& list,
             plan.Added.push_back(row);
             ++count;
         } else {
-            plan.Skipped.push_back({row.Row, u"over %1 people"_s.arg(MaxPeople)});
+            plan.Skipped.push_back(RowProblem(row, u"over %1 people"_s.arg(MaxPeople)));
         }
     }
     return plan;

@@ -31,6 +31,9 @@ public:
         size_t Group = 0;             // the group they are in
         QString Skip;                 // why the row is left out; empty when it is not
         std::vector<size_t> Could;    // the people a row left out as unclear could be
+
+        // The row left out, named unless the reason names the people it could be.
+        TTeamProblem SkipProblem(const TTeamRow& row) const;
     };
     // Each row once, in the list's order: a row is told apart from those before it.
     TMatch Match(const TTeamRow& row);

@@ -86,10 +86,14 @@ QString QuotedTeamText(const QString& text) {
     return u'\'' + Shown(text) + u'\'';
 }
 
+QString TeamItemText(TTeamItem item, int row) {
+    return (item == TTeamItem::Card ? u"card %1"_s : u"row %1"_s).arg(row);
+}
+
 QString TTeamProblem::Text() const {
     if (Row <= 0)
         return Reason;
-    QString where = (Item == TTeamItem::Card ? u"card %1"_s : u"row %1"_s).arg(Row);
+    QString where = TeamItemText(Item, Row);
     if (!Name.isEmpty())
         where += u" ("_s + Shown(Name) + u')';
     return where + u": "_s + Reason;
@@ -307,19 +311,32 @@ TTeamRowCheck TeamRowFrom(int rowNumber, const TTeamFields& fields) {
 
 void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields, TTeamItem item) {
     TTeamRowCheck check = TeamRowFrom(row, fields);
-    if (check.Row)
+    if (check.Row) {
+        check.Row->Item = item;
         list.Rows.push_back(std::move(*check.Row));
-    else
+    } else
         AddTeamProblem(list, row, fields.Name, check.Reason, item);
 }
 
-void AddTeamProblem(TTeamList& list, int row, const QString& name, const QString& reason,
-                    TTeamItem item) {
+namespace {
+
+TTeamProblem TeamProblem(int row, const QString& name, const QString& reason, TTeamItem item) {
     // A name that is itself the problem, or no text at all, is not shown.
     QString shown = TrimmedText(name);
     if (!TextProblem(shown, u"name"_s).isEmpty())
         shown.clear();
-    list.Problems.push_back({row, reason, shown, item});
+    return {row, reason, shown, item};
+}
+
+} // namespace
+
+TTeamProblem RowProblem(const TTeamRow& row, const QString& reason) {
+    return TeamProblem(row.Row, row.Name, reason, row.Item);
+}
+
+void AddTeamProblem(TTeamList& list, int row, const QString& name, const QString& reason,
+                    TTeamItem item) {
+    list.Problems.push_back(TeamProblem(row, name, reason, item));
 }
 
 std::optional<QString> TeamText(QByteArrayView bytes) {

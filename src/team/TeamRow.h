@@ -19,8 +19,15 @@ constexpr int MaxTeamJsonDepth = 8;
 constexpr int MaxTeamTextChars = 200; // a name or a location
 constexpr int MaxTeamOffsetMinutes = 18 * 60;
 
+// What a file's rows are called in what is said about them.
+enum class TTeamItem { Row, Card };
+
+// "row 3", "card 3".
+QString TeamItemText(TTeamItem item, int row);
+
 struct TTeamRow {
     int Row = 0; // where it came from: the CSV row (the header is row 1), the card, the entry
+    TTeamItem Item = TTeamItem::Row;
     QString Name;
     QString Location;
     QString Zone;          // an IANA id known here; empty when the row gives an offset instead
@@ -29,9 +36,6 @@ struct TTeamRow {
 
     bool operator==(const TTeamRow&) const = default;
 };
-
-// What a file's rows are called in what is said about them.
-enum class TTeamItem { Row, Card };
 
 // A row left out, and why.
 struct TTeamProblem {
@@ -90,6 +94,8 @@ TTeamRowCheck TeamRowFrom(int row, const TTeamFields& fields);
 void AddTeamRow(TTeamList& list, int row, const TTeamFields& fields,
                 TTeamItem item = TTeamItem::Row);
 // Adds a problem of the row, naming the person when `name` is one that can be shown.
+// A problem with a row read whole, named as the row is.
+TTeamProblem RowProblem(const TTeamRow& row, const QString& reason);
 void AddTeamProblem(TTeamList& list, int row, const QString& name, const QString& reason,
                     TTeamItem item = TTeamItem::Row);
 // A value from the file as a message shows it: cut short, no control characters.

@@ -40,7 +40,7 @@ TTeamSyncResult SyncTeam(std::vector<TPerson>& people, const TTeamList& list,
     for (const TTeamRow& row : list.Rows) {
         const TTeamMatcher::TMatch match = matcher.Match(row);
         if (!match.Skip.isEmpty()) {
-            result.Skipped.push_back({row.Row, match.Skip});
+            result.Skipped.push_back(match.SkipProblem(row));
             // A row that could be several people leaves them all as they are, rather than
             // removing them as people the list no longer names.
             for (const size_t i : match.Could)
@@ -51,7 +51,7 @@ TTeamSyncResult SyncTeam(std::vector<TPerson>& people, const TTeamList& list,
             named[*match.Person] = true;
             ++result.TakenOver;
         } else if (room <= 0) {
-            result.Skipped.push_back({row.Row, u"over %1 people"_s.arg(MaxPeople)});
+            result.Skipped.push_back(RowProblem(row, u"over %1 people"_s.arg(MaxPeople)));
         } else if (match.Person) {
             Follow(people[*match.Person], row, clock);
             named[*match.Person] = true;

@@ -118,6 +118,14 @@ private Q_SLOTS:
 
 private:
     void MakeTray() { tray_ = std::make_unique<TTrayIcon>(nullptr, FakeNotifyArea::Make(log_)); }
+    // Three people for the People menu, and the tray.
+    void MakeMenuTray() {
+        PeopleCount = 3;
+        People[1] = {u"Anna"_s, 0, 0, u"Oslo"_s, true};
+        People[2] = {u"Ben"_s, 6, 0, u"Lima"_s, false};
+        People[3] = {u"Chen"_s, 7, 30, u"Perth"_s, true};
+        MakeTray();
+    }
     // Minimises with the component off, so that it only takes note, then forgets the calls.
     void MinimiseInactive() {
         Application->Minimize();
@@ -674,11 +682,7 @@ void TestTrayIcon::face() {
     DFormat = u"h:mm"_s;
     PeopleMenu = true;
     Hidden = true;
-    PeopleCount = 3;
-    People[1] = {u"Anna"_s, 0, 0, u"Oslo"_s, true};
-    People[2] = {u"Ben"_s, 6, 0, u"Lima"_s, false};
-    People[3] = {u"Chen"_s, 7, 30, u"Perth"_s, true};
-    MakeTray();
+    MakeMenuTray();
     TFaceScene scene(*form_, *tray_);
     setup(scene);
     QStringList shownTitles;
@@ -702,12 +706,8 @@ void TestTrayIcon::face() {
 void TestTrayIcon::peopleMenuMoonsOnClearGround() {
     PeopleMenu = true;
     Hidden = true;
-    PeopleCount = 3;
     // At 14:05 on our clock Anna works; Ben (8:05) and Chen (21:35) are outside their hours.
-    People[1] = {u"Anna"_s, 0, 0, u"Oslo"_s, true};
-    People[2] = {u"Ben"_s, 6, 0, u"Lima"_s, false};
-    People[3] = {u"Chen"_s, 7, 30, u"Perth"_s, true};
-    MakeTray();
+    MakeMenuTray();
     TFaceScene scene(*form_, *tray_);
     scene.AddEveryEntry();
     scene.face.Refresh();

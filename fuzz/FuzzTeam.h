@@ -32,7 +32,7 @@ inline void CheckTeamReader(TTeamFormat format, QByteArrayView bytes) {
     const TClockReading clock{UtcDateTime(Q_INT64_C(1765000000000)) + 60 / 1440.0,
                               Q_INT64_C(1765000000000)};
     std::vector<TPerson> people;
-    ApplyMerge(PlanMerge(people, list), people, clock);
+    ApplyMerge(PlanMerge(people, list, clock), people, clock);
     if (people.empty()) // a .vcf without cards is no address book
         return;
     const TTeamList reread = ReadTeam(format, WriteTeam(format, people, clock));
@@ -41,11 +41,9 @@ inline void CheckTeamReader(TTeamFormat format, QByteArrayView bytes) {
         std::abort();
     for (size_t i = 0; i < people.size(); ++i) {
         TTeamRow expected = TeamRowOf(people[i], clock);
-        TTeamRow got = reread.Rows[i];
-        // A card without a locality takes its zone's city.
-        if (format == TTeamFormat::VCard && expected.Location.isEmpty())
-            got.Location.clear();
+        const TTeamRow& got = reread.Rows[i];
         expected.Row = got.Row;
+        expected.Item = got.Item;
         if (got != expected)
             std::abort();
     }

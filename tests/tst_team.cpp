@@ -154,33 +154,33 @@ const QString NotARegularFile = u"it is not a regular file"_s;
 
 // People written as "Max@Berlin" ("Max" alone: no location), with "*" before a team list's
 // person; all of them on UTC.
-std::vector<TPerson> Placed(const QStringList& specs) {
+std::vector<TPerson> Placed(const QStringList& written) {
     std::vector<TPerson> people;
-    for (const QString& spec : specs) {
-        const QStringList parts = QString(spec).remove(u'*').split(u'@');
-        people.push_back(Zoned(parts[0], parts.value(1), u"UTC"_s));
-        if (spec.startsWith(u'*'))
+    for (const QString& text : written) {
+        const QStringList fields = QString(text).remove(u'*').split(u'@');
+        people.push_back(Zoned(fields[0], fields.value(1), u"UTC"_s));
+        if (text.startsWith(u'*'))
             people.back().TeamFor = people.back().Name;
     }
     return people;
 }
 
 QStringList PlacesOf(const std::vector<TPerson>& people) {
-    QStringList specs;
+    QStringList written;
     for (const TPerson& person : people)
-        specs << (IsTeamPerson(person) ? u"*"_s : QString()) + person.Name +
-                     (person.Location.isEmpty() ? QString() : u"@"_s + person.Location);
-    return specs;
+        written << (IsTeamPerson(person) ? u"*"_s : QString()) + person.Name +
+                       (person.Location.isEmpty() ? QString() : u"@"_s + person.Location);
+    return written;
 }
 
 // Rows written as "Max@Tokyo", numbered as CSV rows after the header, all on Asia/Tokyo.
-TTeamList RowsPlaced(const QStringList& specs) {
+TTeamList RowsPlaced(const QStringList& written) {
     TTeamList list;
-    for (const QString& spec : specs) {
+    for (const QString& text : written) {
         TTeamRow row;
         row.Row = int(list.Rows.size()) + 2;
-        row.Name = spec.section(u'@', 0, 0);
-        row.Location = spec.section(u'@', 1);
+        row.Name = text.section(u'@', 0, 0);
+        row.Location = text.section(u'@', 1);
         row.Zone = u"Asia/Tokyo"_s;
         list.Rows.push_back(row);
     }
@@ -527,12 +527,9 @@ private Q_SLOTS:
         QStringList updated;
         for (const TMergeUpdate& update : plan.Updated)
             updated << list[size_t(update.Person)].Name;
-        QStringList skipped;
-        for (const TTeamProblem& problem : plan.Skipped)
-            skipped << problem.Text();
         QTEST(added, "added");
         QTEST(updated, "updated");
-        QTEST(skipped, "skipped");
+        QTEST(ProblemTexts(plan.Skipped), "skipped");
         QCOMPARE(NamesOf(list), people); // the plan alone changes nothing
 
         ApplyMerge(plan, list, OneHourEast);
@@ -634,10 +631,7 @@ private Q_SLOTS:
         QTEST(MarksOf(list), "after");
         QCOMPARE((QList<int>{result.Added, result.Updated, result.TakenOver, result.Removed}),
                  counts);
-        QStringList skipped;
-        for (const TTeamProblem& problem : result.Skipped)
-            skipped << problem.Text();
-        QTEST(skipped, "skipped");
+        QTEST(ProblemTexts(result.Skipped), "skipped");
         for (const TPerson& person : list) {
             // The list's zone on its people; own people keep theirs.
             QCOMPARE(person.Zone, IsTeamPerson(person) ? u"Asia/Tokyo"_s : u"UTC"_s);
